@@ -1,0 +1,214 @@
+#pragma once
+
+#include <Zym/HashMap.h>
+#include <Zym/NboAttrLog/FlowIn.h>
+#include <Zym/NboAttrLog/StreamAdapter.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace Zym {
+namespace NboAttrLog {
+
+/// Which end of a link this is. The two ends must differ: each draws ids from its own half.
+enum class Side { first, second };
+
+/// A record that could not be applied, or a change that could not be sent. The link goes on.
+struct Failure {
+    Ptr<Entity> entity; ///< Null for a creation record.
+    AttributeId attribute;
+    String8 reason;
+};
+
+/// One end of a link, apart from its transport. It holds the stream adapters by entity id, hands
+/// each incoming record to one of them, drains their flows in turn, and agrees with the peer on
+/// when an id is no longer in use. Programs use it through `Link`; docs/wire-format.md has the
+/// protocol.
+class ZYM_API Demuxer : public PtrInterface {
+public:
+    using Adapter = Entity::ZymNboAttrLogSa;
+    using FailureHandler = std::function<void(Failure const&)>;
+    using CreationHandler = std::function<void(Ptr<Entity> const&)>;
+
+    /// A failed demultiplexer neither applies nor drains anything, and waits to be closed.
+    enum State : std::uint32_t { open = 1, failed = 2, closed = 3 };
+
+    explicit Demuxer(Side side, std::size_t softLimit = Out::defaultSoftLimit,
+                     String8 peerName = {});
+
+    Ptr<Out> const& out() const noexcept { return out_; }
+    Ptr<In> const& in() const noexcept { return in_; }
+    State state() const noexcept { return state_; }
+    /// Why it failed; empty if it has not.
+    String8 const& error() const noexcept { return error_; }
+    void fail(String8 const& reason) noexcept;
+    /// Destroys the adapters and flows, and leaves the trees as they are.
+    void close() noexcept;
+
+    // See `Link`.
+    Ptr<Adapter> publish(Ptr<Entity> const& root, Zym_BitSet bits = {});
+    void mirror(Ptr<Entity> const& root, Zym_BitSet bits = {});
+    void failureHandlerIs(FailureHandler handler) { onFailure_ = std::move(handler); }
+    void creationHandlerIs(CreationHandler handler) { onCreation_ = std::move(handler); }
+    std::uint64_t failures() const noexcept { return failures_; }
+
+    /// Applies one record: its header and its payload, without the length.
+    void apply(Bytes record);
+    /// Writes what is owed until the stream is full, and answers whether anything got done.
+    bool drain();
+    /// Whether `drain()` may get something done, given room.
+    bool hasWork() const noexcept;
+
+    // What the adapters use.
+
+    /// The id that names `entity` here. One that the peer does not know is made known first, by a
+    /// creation record or an announcement; if a record was open then, it is abandoned, and
+    /// `AttrLogRecordException` has its writer start again. Raises `EntityIdUnavailableException`
+    /// while the entity's tree is not on the link, or the peer has yet to confirm or release it.
+    EntityId idFor(Entity const& entity);
+    /// While it lives, the entities that are made known for a record of `writer` get its access
+    /// bits.
+    class WriterScope;
+
+    /// Gives `adapter` a flow that owes the attributes from `start` on, unless it has a flow.
+    Ptr<FlowOut> createFlowOut(Ptr<StreamAdapter> const& adapter, ConnectDesc const& desc,
+                               bool flag, AttributeId start);
+
+    /// These answer null for an id that is not in use.
+    Adapter* reactor(EntityId const& id) const noexcept { return reactors_.find(id); }
+    Ptr<Adapter> reactorDel(EntityId const& id);
+    FlowIn* flowIn(EntityId const& id) const noexcept { return flowIns_.find(id); }
+    /// Never null.
+    FlowIn* flowInIs(EntityId const& id);
+    void flowInDel(EntityId const& id) noexcept;
+
+    /// Raises `ProtocolException` unless the peer may announce `member`, or a new member if that is
+    /// null, under `id`.
+    void checkAnnouncedId(Entity const* member, EntityId const& id) const;
+    /// Raises `NameInUseException` if `member` is, or until its release was, bound to another id
+    /// than `id`: the peer has deleted it and made another.
+    void checkEphemeralEntityDeletion(Entity* member, EntityId const& id, bool) const;
+
+    /// How many numbers have arrived that are no enumerators of their type.
+    std::uint64_t unknownEnums() const noexcept { return unknownEnums_; }
+    void unknownEnumsInc(unsigned count) noexcept { unknownEnums_ += count; }
+    /// Tells the program of the exception that is being handled. A `ProtocolException` fails the
+    /// link.
+    void reportCurrentException(Entity* entity, AttributeId attribute);
+
+    // The sizes of the tables.
+    std::size_t reactors() const noexcept { return reactors_.size(); }
+    std::size_t flowOuts() const noexcept { return flowOuts_; }
+    std::size_t flowIns() const noexcept { return flowIns_.size(); }
+
+protected:
+    ~Demuxer() override;
+
+private:
+    friend class Zym::StreamAdapter;
+    friend class Zym::EntityStreamAdapter;
+
+    struct MirroredRoot {
+        Ptr<Entity> root;
+        Zym_BitSet bits;
+    };
+    struct Release {
+        EntityId id;
+        std::uint64_t recordsRead;
+    };
+
+    // Ids: DemuxerIds.cpp
+    bool isOwn(EntityId id) const noexcept {
+        return id.isOfSecondHalf() == (side_ == Side::second);
+    }
+    bool holds(StreamAdapter const& adapter) const noexcept;
+    void assignOwnId(Adapter& adapter);
+    void bind(Adapter& adapter, EntityId id);
+    void mention(StreamAdapter& adapter, std::uint64_t record) noexcept;
+    Ptr<Adapter> knownAdapterOf(Entity const& entity) const;
+    Ptr<Adapter> makeKnown(Entity& entity);
+    Ptr<Adapter> writeCreationRecord(Entity& entity, Zym_BitSet bits);
+    bool mayAnnounce(Entity const& entity) const;
+    void addTree(Ptr<Entity> const& root, Zym_BitSet bits);
+
+    // Release: DemuxerRelease.cpp
+    void beginRelease(Adapter& adapter);
+    void writeReleases();
+    void applyRelease();
+    void applyReleaseAnswer(AttributeId answer);
+    void drop(EntityId id);
+
+    // Flows: DemuxerFlows.cpp
+    void flowIs(StreamAdapter& adapter, Ptr<FlowOut> flow) noexcept;
+    void restartFlow(StreamAdapter& adapter);
+    void enqueue(StreamAdapter& adapter);
+    void flush(Ptr<StreamAdapter> const& adapter);
+
+    // Input: DemuxerInput.cpp
+    void applyEntityRecord(Adapter& adapter, MsgHeader const& header);
+    void applyLinkRecord(AttributeId id);
+    Ptr<Entity> applyCreationRecord();
+
+    Side side_;
+    State state_ = open;
+    std::uint32_t serial_;
+    Ptr<In> in_;
+    Ptr<Out> out_;
+    HashMap<Adapter, EntityId> reactors_;
+    HashMap<FlowIn, EntityId> flowIns_;
+    std::vector<MirroredRoot> mirrored_;
+    /// The access bits that every tree on the link has; unset while there is none.
+    std::optional<Zym_BitSet> commonAccess_;
+    StreamAdapter const* writer_ = nullptr;
+
+    std::deque<Ptr<StreamAdapter>> ready_;
+    std::vector<Ptr<StreamAdapter>> waiting_; ///< Their flows got nowhere in the last drain.
+    bool waitingMayGoOn_ = false;
+    std::size_t flowOuts_ = 0;
+    std::vector<Release> releases_;
+
+    std::uint64_t idsDrawn_ = 0;
+    std::uint64_t recordsRead_ = 0;
+    std::uint64_t unknownEnums_ = 0;
+    std::uint64_t failures_ = 0;
+    String8 error_;
+    FailureHandler onFailure_;
+    CreationHandler onCreation_;
+};
+
+class Demuxer::WriterScope {
+public:
+    explicit WriterScope(StreamAdapter const& writer) noexcept : demuxer_(writer.streamDemuxer()) {
+        if (demuxer_)
+            outer_ = std::exchange(demuxer_->writer_, &writer);
+    }
+    WriterScope(WriterScope const&) = delete;
+    WriterScope& operator=(WriterScope const&) = delete;
+    ~WriterScope() {
+        if (demuxer_)
+            demuxer_->writer_ = outer_;
+    }
+
+private:
+    Ptr<Demuxer> demuxer_;
+    StreamAdapter const* outer_ = nullptr;
+};
+
+/// Knows the demultiplexers of the process that have not been closed.
+class DemuxerManager {
+public:
+    /// A snapshot.
+    std::vector<Ptr<Demuxer>> nboDemuxerIterator() const { return {all_.begin(), all_.end()}; }
+
+private:
+    friend class Demuxer;
+    std::vector<Demuxer*> all_;
+    std::uint32_t made_ = 0;
+};
+
+} // namespace NboAttrLog
+
+ZYM_API NboAttrLog::DemuxerManager* globalNboAttrLogDemuxerManager();
+
+} // namespace Zym

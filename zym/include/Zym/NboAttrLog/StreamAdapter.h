@@ -1,0 +1,181 @@
+#pragma once
+
+#include <Zym/HashMapGeneric.h>
+#include <Zym/MsgChannel.h>
+#include <Zym/NboAttrLog/FlowOut.h>
+
+#include <optional>
+#include <span>
+
+namespace Zym {
+
+/// Ties an object to one out stream: its id there, its flags and the flow of what it owes.
+class ZYM_API StreamAdapter : public PtrInterface::NotifieeConst {
+public:
+    enum SyncMode : std::uint32_t { unsynchronised = 0, synchronised = 1, synchronising = 2 };
+    enum AttrTransactionType : std::uint32_t {
+        transactionBegin = 0,
+        transactionAbort = 1,
+        transactionEnd = 2,
+    };
+    struct DeserializationOptions {};
+
+    /// Raises `RangeException` for a number that is no mode.
+    static SyncMode SyncModeInstance(unsigned number);
+
+    /// Each of these four may be null.
+    Ptr<NboAttrLog::Out> const& nboAttrLogOut() const noexcept { return out_; }
+    NboAttrLog::Demuxer* streamDemuxer() const noexcept { return out_ ? out_->demuxer() : nullptr; }
+    Ptr<NboAttrLog::FlowOut> const& flowOut() const noexcept { return flow_; }
+    Ptr<MsgChannel::Constrainer::ZymEntry> const& msgChannel() const noexcept { return channel_; }
+    Entity* zymNotifierEntity() const noexcept { return rawNotifier(); }
+
+    bool isStreamAdapter() const override { return true; }
+    bool hasFlag(std::uint32_t flags) const noexcept { return zym_bitSet().hasAny(flags); }
+
+    EntityId entityId() const noexcept { return entityId_; }
+    /// Whether the id names the entity on every stream. The ids that a link draws never do.
+    virtual bool hasUnifiedEntityId() const { return false; }
+    /// Whether the peer has been told of the entity, or has told this end.
+    bool isKnownToPeer() const noexcept { return hasFlag(Flag::outputEnabled); }
+
+    /// `child` has just been announced: it may write, and none of this one's passing states is its.
+    void doFixChildFlags(Ptr<StreamAdapter> const& child);
+
+    SyncMode syncMode() const noexcept { return syncMode_; }
+    virtual void syncModeIs(SyncMode mode) { syncMode_ = mode; }
+
+    /// Whether a record may be written now.
+    bool continueFlowOut() const noexcept {
+        return out_ && out_->hasSufficientBuffer() && !awaitsRelease_;
+    }
+    /// Owes the entity's whole state from now on.
+    void doThis();
+    /// Owes the whole state again, if the peer knows the entity. The adapter stays on its stream.
+    virtual void doRemountSelf(Ptr<NboAttrLog::Out> const& out);
+
+    /// Makes a flow that owes the attributes from `start` on.
+    virtual Ptr<NboAttrLog::FlowOut> flowOutIs(Ptr<NboAttrLog::Out> const& out,
+                                               ConnectDesc const& desc, bool flag,
+                                               AttributeId start);
+    /// Sends what the flow owes from attribute `start` on, until the stream is full or an id is
+    /// missing. Answers the attribute to go on with, or 0 at the end.
+    virtual AttributeId handleAttrFlowOut(AttributeId /*start*/) { return AttrId::none; }
+    /// Drops the bookmark or position that `flow` holds for its current attribute.
+    virtual void freeResyncState(Ptr<NboAttrLog::FlowOut> const& flow);
+    /// Sends the members of the instantiating collections.
+    virtual void zymInstantiateSerialize() {}
+    /// Runs the reactor of attribute `id`. For a collection, `key` points at the member's key.
+    virtual void doNotification(AttributeId /*id*/, void* /*key*/) {}
+
+    EntityId fwkKey() const noexcept { return entityId_; }
+    BucketLink zymBucketLink;
+
+protected:
+    StreamAdapter(Zym_BitSet bits, Ptr<NboAttrLog::Out> out, PtrInterface* entry);
+
+private:
+    friend class NboAttrLog::Demuxer;
+
+    Ptr<NboAttrLog::Out> out_;
+    Ptr<NboAttrLog::FlowOut> flow_;
+    Ptr<MsgChannel::Constrainer::ZymEntry> channel_;
+    EntityId entityId_;
+    std::uint64_t lastMentionedIn_ =
+        0; ///< The number of the last record of ours with this id in it.
+    SyncMode syncMode_ = unsynchronised;
+    bool isQueued_ = false;
+    bool awaitsRelease_ = false;
+};
+
+/// The stream adapter of an entity, known as `Entity::ZymNboAttrLogSa`. Each entity type derives
+/// its own, with a reactor for each attribute; a link makes and drives them.
+class ZYM_API EntityStreamAdapter : public StreamAdapter {
+public:
+    class IsActiveAnchor;
+    class HandlingScheduledFlowOutAnchor;
+
+    EntityStreamAdapter* asStreamAdapter() noexcept final { return this; }
+
+    /// Draws an id, if there is none yet, and has the demultiplexer hold the adapter.
+    virtual void zymOnInit();
+    /// Binds the adapter to the id that the peer gave its entity.
+    void doEntityIdIs(EntityId const& id, NboAttrLog::Demuxer* demuxer, bool);
+
+    /// Writes the entity's creation record, then owes its state.
+    virtual void doSerializeOrphan() = 0;
+    /// Applies a record from the link's input. Given `in`, it only reads the record from there, and
+    /// sends this end's state of the attribute.
+    virtual void handleAttrDeserialization(AttributeId id, DeserializationOptions options,
+                                           unsigned size, Ptr<NboAttrLog::In> const& in) = 0;
+    /// Acts on a transaction marker. This base closes the flow-in at an end or an abort.
+    virtual void handleAttrTransaction(AttributeId id, AttrTransactionType type, unsigned argument);
+    /// Refuses, with `RangeException`, a record of an attribute that the type does not log.
+    virtual void doBaseZymNboAttrLogSaMsg(AttributeId id, DeserializationOptions options,
+                                          unsigned size, Ptr<NboAttrLog::In> const& in);
+
+    /// Whether the change of `id` comes from an announcement that is being applied.
+    bool handlingFlowInFor(AttributeId id) const noexcept {
+        return anchoredAttributes_ && isAnchored(id);
+    }
+    /// For an adapter that has a flow: whether the change of `id` is to be written now.
+    bool prepareImmediateTransmission(AttributeId id, bool mustDefer);
+    void sendTransactionMarker(AttributeId id, AttrTransactionType type, unsigned argument);
+
+    /// A read-only adapter may still send what its flow owes: the state at publication.
+    virtual bool convertedToWritable(bool) { return hasFlag(Flag::inFlush); }
+    /// Whether a read-only peer may write attribute `id` all the same.
+    virtual bool readOnlyRemoteOk(AttributeId /*id*/) const { return false; }
+    /// Raises `ReadOnlyException`. `attr` may be null.
+    virtual void doThrowReadOnly(Ptr<ZymAttr const> const& attr);
+    /// Raises `InternalException` if the peer may not write attribute `id`.
+    void checkPeerMayWrite(AttributeId id) {
+        if (hasFlag(Flag::readOnlyProxy) && !readOnlyRemoteOk(id) && !convertedToWritable(false))
+            refusePeer();
+    }
+
+    /// Reports the exception that is being handled to the program, through the link.
+    void onNotificationException(AttributeId id) override;
+    /// Leaves the link.
+    void onZeroReferences() override;
+
+protected:
+    /// `value` is not used; `entry` may be the entry of a message channel.
+    EntityStreamAdapter(Zym_BitSet bits, unsigned /*value*/, Ptr<NboAttrLog::Out> const& out,
+                        PtrInterface* entry)
+        : StreamAdapter(bits, out, entry) {}
+
+private:
+    friend class Entity;
+    friend class MsgChannel::DeserializingEidAnchor;
+
+    void onLastReference();
+    bool isAnchored(AttributeId id) const noexcept;
+    [[noreturn]] void refusePeer() const;
+
+    /// Set while an anchor is open on this adapter; empty stands for every attribute.
+    std::optional<std::span<AttributeId const>> anchoredAttributes_;
+};
+
+/// Holds `Flag::entityReactorActive` while input is applied.
+class EntityStreamAdapter::IsActiveAnchor : FlagScope {
+public:
+    explicit IsActiveAnchor(EntityStreamAdapter& adapter) noexcept
+        : FlagScope(adapter, Flag::entityReactorActive) {}
+};
+
+/// Holds `Flag::inFlush` during the flush of an adapter that has a flow.
+class EntityStreamAdapter::HandlingScheduledFlowOutAnchor : FlagScope {
+public:
+    explicit HandlingScheduledFlowOutAnchor(EntityStreamAdapter& adapter) noexcept
+        : FlagScope(adapter, Flag::inFlush, adapter.flowOut() != nullptr) {}
+};
+
+template <class Visit>
+void Entity::forEachStreamAdapter(Visit visit) const {
+    for (auto* notifiee = attached_; notifiee; notifiee = notifiee->nextAttached_)
+        if (auto* const adapter = notifiee->asStreamAdapter())
+            visit(*adapter);
+}
+
+} // namespace Zym

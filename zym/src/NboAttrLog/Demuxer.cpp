@@ -1,0 +1,85 @@
+// The life of a demultiplexer, its tables, and its reports to the program.
+
+#include <Zym/NboAttrLog/Demuxer.h>
+
+namespace Zym {
+
+NboAttrLog::DemuxerManager* globalNboAttrLogDemuxerManager() {
+    static auto* const manager = new NboAttrLog::DemuxerManager; // Outlives static links.
+    return manager;
+}
+
+namespace NboAttrLog {
+
+Demuxer::Demuxer(Side side, std::size_t softLimit, String8 peerName)
+    : side_(side), serial_(++globalNboAttrLogDemuxerManager()->made_), in_(make<In>(this)),
+      out_(make<Out>(in_, softLimit, std::move(peerName))) {
+    globalNboAttrLogDemuxerManager()->all_.push_back(this);
+}
+
+Demuxer::~Demuxer() { close(); }
+
+void Demuxer::fail(String8 const& reason) noexcept {
+    if (state_ != open)
+        return;
+    state_ = failed;
+    error_ = reason;
+}
+
+void Demuxer::close() noexcept {
+    if (std::exchange(state_, closed) == closed)
+        return;
+    std::erase(globalNboAttrLogDemuxerManager()->all_, this);
+    // Entities may die below. Their adapters must find no link to write to, or to keep them alive.
+    in_->demuxer_ = nullptr;
+    ready_.clear();
+    waiting_.clear();
+    releases_.clear();
+    for (auto adapter = reactors_.begin(); adapter; ++adapter)
+        drop(adapter.key());
+    mirrored_.clear();
+}
+
+Ptr<Demuxer::Adapter> Demuxer::reactorDel(EntityId const& id) {
+    Ptr<Adapter> adapter = reactor(id);
+    if (!adapter)
+        return nullptr;
+    flowInDel(id);
+    flowIs(*adapter, nullptr);
+    reactors_.deleteMember(adapter.get());
+    return adapter;
+}
+
+FlowIn* Demuxer::flowInIs(EntityId const& id) {
+    if (auto* const existing = flowIn(id))
+        return existing;
+    auto const made = make<FlowIn>(id);
+    flowIns_.newMember(made);
+    return made.get();
+}
+
+void Demuxer::flowInDel(EntityId const& id) noexcept {
+    if (auto* const existing = flowIn(id))
+        flowIns_.deleteMember(existing);
+}
+
+void Demuxer::reportCurrentException(Entity* entity, AttributeId attribute) {
+    Failure failure{entity, attribute, "unknown exception"};
+    try {
+        if (auto const current = std::current_exception())
+            std::rethrow_exception(current);
+    } catch (ProtocolException const& error) {
+        return fail(error.message());
+    } catch (Exception const& error) {
+        failure.reason = error.message();
+    } catch (std::exception const& error) {
+        failure.reason = error.what();
+    } catch (...) {
+    }
+    ++failures_;
+    if (auto const handler = onFailure_) // A copy, which the handler cannot replace.
+        handler(failure);
+}
+
+} // namespace NboAttrLog
+} // namespace Zym

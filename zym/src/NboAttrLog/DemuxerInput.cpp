@@ -1,0 +1,126 @@
+// Where each incoming record goes.
+
+#include <Zym/NboAttrLog/Demuxer.h>
+#include <Zym/ZymType.h>
+
+namespace Zym::NboAttrLog {
+
+namespace {
+
+/// Answers the size of the section that must stand next in a creation record.
+std::size_t openSection(In& in, Out::PayloadSection section) {
+    if (in.nextU8() != section)
+        throwRangeException(format("a creation record lacks its section %u", section));
+    std::size_t const size = in.nextU32();
+    if (size > in.remaining())
+        throwRangeException("a section reaches beyond its creation record");
+    return size;
+}
+
+/// The most derived of the record's types that this end has.
+ZymType const& readType(Ptr<In> const& in) {
+    ConnectionInSizeAnchor const section(in, openSection(*in, Out::typeNames));
+    auto const first = in->nextString();
+    auto const* type = ZymType::typeNode(first);
+    while (!type && in->remaining() != 0)
+        type = ZymType::typeNode(in->nextString());
+    if (!type)
+        throwRangeException("a creation record is of the unknown type " + first);
+    in->skip(in->remaining());
+    return *type;
+}
+
+Ptr<Entity> readEntity(Ptr<In> const& in) {
+    auto const& type = readType(in);
+    ConnectionInSizeAnchor const section(in, openSection(*in, Out::constructorArguments));
+    auto entity = type.newEntity(in, {}, 1, nullptr);
+    in->skip(in->remaining());
+    return entity;
+}
+
+} // namespace
+
+void Demuxer::apply(Bytes record) {
+    if (state_ != open)
+        return;
+    if (record.size() < headerSize)
+        return fail("broken framing: a record is shorter than its header");
+    ++recordsRead_;
+    waitingMayGoOn_ = true;
+
+    auto const header = loadHeader(record.data());
+    in_->payloadIs(record.subspan(headerSize));
+    if (header.entityId == linkEntityId)
+        return applyLinkRecord(header.attributeId);
+
+    Ptr<Adapter> const adapter = reactor(header.entityId);
+    if (!adapter || !adapter->isKnownToPeer())
+        return;
+    try {
+        applyEntityRecord(*adapter, header);
+    } catch (...) {
+        reportCurrentException(adapter->zymNotifierEntity(), header.attributeId);
+    }
+}
+
+void Demuxer::applyEntityRecord(Adapter& adapter, MsgHeader const& header) {
+    auto const size = static_cast<unsigned>(in_->remaining());
+    if (header.sizeVaries == 0 && header.fixedSize != size)
+        throwRangeException("a record is not of the size that its header gives");
+    if (header.code != RecordCode::transactionMarker)
+        return adapter.handleAttrDeserialization(header.attributeId, {}, size, nullptr);
+
+    adapter.checkPeerMayWrite(header.attributeId);
+    auto const type = in_->nextU32();
+    auto const argument = in_->nextU32();
+    if (type > StreamAdapter::transactionEnd)
+        throwRangeException("StreamAdapter::AttrTransactionType");
+    adapter.handleAttrTransaction(header.attributeId,
+                                  static_cast<StreamAdapter::AttrTransactionType>(type), argument);
+}
+
+void Demuxer::applyLinkRecord(AttributeId id) {
+    Ptr<Entity> created;
+    try {
+        if (id == AttrId::creation)
+            created = applyCreationRecord();
+        else if (id == AttrId::release)
+            applyRelease();
+        else if (id == AttrId::keep || id == AttrId::gone)
+            applyReleaseAnswer(id);
+        else
+            throwRangeException(format("the link has no record %d", id));
+    } catch (...) {
+        reportCurrentException(nullptr, id);
+    }
+    if (auto const handler = created ? onCreation_ : nullptr)
+        handler(created);
+}
+
+/// Answers the entity if it is a new one.
+Ptr<Entity> Demuxer::applyCreationRecord() {
+    auto const access = commonAccess_.value_or(0);
+    if (access.hasAny(Flag::readOnlyProxy))
+        throwInternalException("write-update from readonly proxy: a creation record peerName: " +
+                               out_->peerName());
+    auto entity = readEntity(in_);
+    ConnectionInSizeAnchor const section(in_, openSection(*in_, Out::ownEntityId));
+    auto const id = in_->nextEntityId();
+    checkAnnouncedId(nullptr, id);
+
+    auto const attach = [&](Entity& target, Zym_BitSet bits) {
+        target.zymNboAttrLogSaIs(bits, 1, out_, nullptr)->doEntityIdIs(id, this, true);
+    };
+    for (auto const& [root, bits] : mirrored_) {
+        if (root->fwkType() == entity->fwkType() && root->name() == entity->name() &&
+            !knownAdapterOf(*root)) {
+            attach(*root, bits);
+            return nullptr;
+        }
+    }
+    entity->madeByCreationRecord_ = true;
+    attach(*entity, access);
+    return entity;
+}
+
+} // namespace Zym::NboAttrLog
