@@ -1,0 +1,83 @@
+#pragma once
+
+// The reactors of collections: one member, or its deletion, is written or owed.
+
+#include <attrlog/Announcement.h>
+#include <entity/Lookup.h>
+
+namespace Zym::AttrLog {
+
+/// The bits that a member's adapter gets from its parent's.
+inline Zym_BitSet bitsForMember(Sa const& parent) noexcept {
+    return parent.zym_bitSet().notificationFlags().without(
+        Flag::entityReactorActive | Flag::resyncMarked | Flag::syncModeChanging |
+        Flag::notInherited | Flag::notInheritedByMembers);
+}
+
+/// For a child that the parent's input has just announced: binds its adapter to the entity id that
+/// stands next in that input.
+ZYM_API void bindAnnouncedChild(Sa& parent, Entity& child);
+
+/// `child` has been announced. Unless it is brand new, it owes its state as well.
+ZYM_API void followAnnouncement(Sa& parent, Ptr<Sa> const& child);
+
+/// Writes the record of a member that is there, and answers false if its flow is blocked instead.
+template <class A>
+bool writePresentMember(Sa& sa, typename A::Key const& key, typename A::Element const& member) {
+    return writeOrBlock(sa, A::id, [&] {
+        if constexpr (Model::OwningCollection<A>)
+            followAnnouncement(
+                sa, announce<A>(sa, bitsForMember(sa), member, 1, sa.msgChannel().get()));
+        else if constexpr (A::kind == Model::Kind::references)
+            writeValuesRecord(sa.nboAttrLogOut(), headerOf(sa, A::id), key, member);
+        else
+            writeValuesRecord(sa.nboAttrLogOut(), headerOf(sa, A::id), member);
+    });
+}
+
+/// `zymHandle<Attr>SerializeSing(...)`: answers false if the member's key has been made dirty.
+template <Model::AnyCollection A>
+bool writeMember(Sa& sa, typename A::Key const& key, typename A::Element const& member,
+                 bool deleted) {
+    auto const gate = enterReactor<A>(sa);
+    if constexpr (Model::OwningCollection<A>) {
+        if (gate == Gate::applying && !deleted)
+            bindAnnouncedChild(sa, *member);
+    }
+    if (gate != Gate::open)
+        return true;
+
+    if (writesNow(sa, A::id, true)) {
+        if (auto* const flow = flowOf<A>(sa); flow && !sa.hasFlag(Flag::flowControlled))
+            flow->template dirtyKeys<A>().dirtyDel(key);
+        auto const writeDeletion = [&] {
+            writeValuesRecord(sa.nboAttrLogOut(), headerOf(sa, -A::id), key);
+        };
+        if (deleted ? writeOrBlock(sa, A::id, writeDeletion)
+                    : writePresentMember<A>(sa, key, member))
+            return true;
+    }
+    if (auto* const flow = flowOf<A>(sa))
+        flow->template dirtyKeys<A>().dirtyIs(key, true);
+    return false;
+}
+
+/// Writes what `map` has under `key` now.
+template <Model::AnyCollection A>
+bool writeKey(Sa& sa, typename A::Map& map, typename A::Key const& key) {
+    auto* const stored = map.find(key);
+    auto const member = stored ? A::Map::valueOf(*stored) : typename A::Element();
+    if constexpr (isPtr<typename A::Element>)
+        return writeMember<A>(sa, key, member, !member);
+    else
+        return writeMember<A>(sa, key, member, !stored);
+}
+
+/// `on<Attr>(key)`
+template <Model::AnyCollection A>
+void react(Sa& sa, typename A::Key const& key) {
+    if (auto* const owner = ownerOf<A>(sa))
+        writeKey<A>(sa, A::kind == Model::Kind::values ? A::of(*owner) : A::read(*owner), key);
+}
+
+} // namespace Zym::AttrLog

@@ -1,0 +1,55 @@
+#pragma once
+
+// One incoming record, and the steps of its handling that do not depend on the entity's type.
+
+#include <attrlog/Guards.h>
+#include <attrlog/Reader.h>
+
+#include <optional>
+#include <span>
+
+namespace Zym::AttrLog {
+
+/// Lives while a record is handled. A record is applied to the entity, or else replayed: it is only
+/// read, and the adapter sends its own state of the attribute.
+class ZYM_API Record : public Reader {
+public:
+    /// To apply it, takes `Flag::entityReactorActive`; refuses a record that arrives while another
+    /// is applied, and one from a read-only peer.
+    Record(Sa& sa, In& in, AttributeId id, unsigned size, bool isReplay)
+        : Reader(in, &sa), sa(sa), in(in), id(id), isReplay(isReplay), size_(size),
+          start_(in.position()) {
+        if (isReplay)
+            return;
+        if (sa.hasFlag(Flag::entityReactorActive))
+            throwInternalException("entity reactor is already active");
+        active_.emplace(sa);
+        sa.checkPeerMayWrite(id);
+    }
+
+    /// Reads the wrapper of a wrapped record. Its first candidate that names one of `collections`,
+    /// for an addition or a deletion, becomes the record's id.
+    void unwrap(std::span<AttributeId const> collections);
+    /// Skips to where the wrapper, if there was one, said that the member's entity id is.
+    void skipToEntityId();
+
+    /// Reads the record as a piece of string attribute `id`, and answers the string if it is
+    /// complete.
+    std::optional<String8> nextPiece();
+    void applySyncMode();
+
+    Sa& sa;
+    In& in;
+    AttributeId id;
+    bool const isReplay;
+
+private:
+    std::size_t consumed() const noexcept { return in.position() - start_; }
+
+    unsigned size_;
+    std::size_t start_;
+    std::size_t entityIdOffset_ = 0;
+    std::optional<Sa::IsActiveAnchor> active_;
+};
+
+} // namespace Zym::AttrLog

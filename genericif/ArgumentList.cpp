@@ -1,0 +1,11 @@
+#include <genericif/ArgumentList.h>
+
+namespace Zym::Generic {
+
+GenericIf::List const& elementsOf(GenericIf const* list) {
+    if (!dynamic_cast<GenericIf::List_ const*>(list))
+        GenericIf::throwTypeException("Zym::GenericIf::List_");
+    return *static_cast<GenericIf::List const*>(list->voidPtrIs(GenericIf::List::_fwkType()));
+}
+
+} // namespace Zym::Generic
