@@ -1,0 +1,28 @@
+// The start-up of the fan-slot schema.
+
+#include <ZelmoSlot.h>
+#include <schema/Registration.h>
+#include <type/Registration.h>
+
+namespace {
+
+using namespace Hardware::Fan;
+
+constexpr auto const& types =
+    Zym::Model::schemaOf<SlotConfig, SlotStatus, SupportedFanTray, Config, Status>;
+
+// The link order puts the names of the slot schema before those of the controller schema.
+[[gnu::section(".zym.type"), gnu::used]] constinit auto typeNames =
+    Zym::Model::typeNameSection<types>();
+
+[[gnu::constructor(Startup::slotSchema)]] void initialise() {
+    Zym::Model::registerByName(types);
+    zymInitZelmoSlot();
+}
+
+} // namespace
+
+void zymInitZelmoSlot() {
+    static bool done = false;
+    Zym::Model::announceSchema(types, done);
+}
