@@ -54,7 +54,6 @@ bool Demuxer::drain() {
 
     ready_.insert(ready_.end(), waiting_.begin(), waiting_.end());
     waiting_.clear();
-    waitingMayGoOn_ = false;
     while (state_ == open && !ready_.empty() && out_->hasSufficientBuffer()) {
         auto const adapter = std::move(ready_.front());
         ready_.pop_front();
@@ -63,7 +62,9 @@ bool Demuxer::drain() {
         if (adapter->flow_ && !adapter->awaitsRelease_)
             flush(adapter);
     }
-    return out_->recordsWritten() != recordsBefore || flowOuts_ != flowsBefore;
+    // What one flow has sent may be what an earlier one waits for. Mere attempts change nothing.
+    waitingMayGoOn_ = out_->recordsWritten() != recordsBefore || flowOuts_ != flowsBefore;
+    return waitingMayGoOn_;
 }
 
 /// Gives one flow its turn, then discards it, queues it again, or has it wait for the next drain.

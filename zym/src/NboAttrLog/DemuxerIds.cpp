@@ -58,10 +58,11 @@ void Demuxer::addTree(Ptr<Entity> const& root, Zym_BitSet bits) {
 
 Ptr<Demuxer::Adapter> Demuxer::publish(Ptr<Entity> const& root, Zym_BitSet bits) {
     addTree(root, bits);
-    if (auto const known = knownAdapterOf(*root); known && !known->awaitsRelease_)
-        return root->zymNboAttrLogSaIs(bits.notificationFlags(), 1, out_, nullptr);
-    else if (known)
-        unavailable(*root, " is being released");
+    if (knownAdapterOf(*root)) {
+        auto adapter = makeKnown(*root);
+        adapter->zym_bitSet().notificationFlagsIs(bits);
+        return adapter;
+    }
     writeReleases(); // An earlier root of the same name must go first.
     return writeCreationRecord(*root, bits.notificationFlags());
 }
