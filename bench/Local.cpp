@@ -1,0 +1,89 @@
+// The works inside one process.
+
+#include "Harness.h"
+
+#include <vector>
+
+namespace Bench {
+namespace {
+
+using Op = Zym::GenericIf::AttributeOp;
+
+/// One effective change, heard by so many observers.
+template <unsigned observers>
+void change(State& state) {
+    auto const status = Zym::make<ControllerStatus>("controller", nullptr);
+    std::vector<Zym::Ptr<Counter>> counters;
+    while (counters.size() != observers)
+        counters.push_back(Zym::make<Counter>(status));
+
+    unsigned value = 0;
+    for (auto _ : state)
+        status->resetCountIs(++value);
+
+    bool ok = status->resetCount() == value && status->version() == value;
+    for (auto const& counter : counters)
+        ok = ok && counter->heard == operations(state);
+    verify(state, ok, "a change was lost");
+}
+BENCHMARK(change<0>)->Name("change0/zelmo");
+BENCHMARK(change<1>)->Name("change1/zelmo");
+BENCHMARK(change<8>)->Name("change8/zelmo");
+
+/// Looks an attribute up by name, reads it as a boxed value and unboxes that.
+void reflectRead(State& state) {
+    constexpr unsigned resets = 4200;
+    auto const status = Zym::make<ControllerStatus>("controller", nullptr);
+    status->resetCountIs(resets);
+    auto const reflected = Zym::box(status);
+    Zym::String8 const name = "resetCount";
+
+    std::uint64_t sum = 0;
+    for (auto _ : state)
+        sum += Zym::unbox<unsigned>(
+            reflected->attributeOp({reflected->attributeId(name), Op::read}, nullptr, nullptr));
+
+    verify(state, sum == resets * operations(state), "a read gave the wrong value");
+}
+BENCHMARK(reflectRead)->Name("reflectRead/zelmo");
+
+/// Boxes a value, looks an attribute up by name and makes one change.
+void reflectWrite(State& state) {
+    auto const status = Zym::make<ControllerStatus>("controller", nullptr);
+    auto const reflected = Zym::box(status);
+    Zym::String8 const name = "resetCount";
+
+    unsigned value = 0;
+    for (auto _ : state)
+        reflected->attributeOp({reflected->attributeId(name), Op::write}, nullptr,
+                               Zym::box(++value));
+
+    verify(state, status->resetCount() == value && status->version() == value, "a write was lost");
+}
+BENCHMARK(reflectWrite)->Name("reflectWrite/zelmo");
+
+/// Among so many slots: makes one more, finds it by name and deletes it by name.
+template <unsigned population>
+void churn(State& state) {
+    auto const config = Hardware::Fan::configFactory("fans");
+    auto const heapBefore = heapBytes();
+    for (unsigned slot = 0; slot < population; ++slot)
+        config->slotConfigIs(slotName(slot));
+    state.counters["bytesPerSlot"] = (heapBytes() - heapBefore) / population;
+    auto const name = slotName(population);
+
+    std::uint64_t found = 0;
+    for (auto _ : state) {
+        config->slotConfigIs(name);
+        found += config->slotConfig(name) != nullptr;
+        config->slotConfigDel(name);
+    }
+
+    verify(state, found == operations(state) && config->slotConfig().size() == population,
+           "a slot was not found or not deleted");
+}
+BENCHMARK(churn<1'000>)->Name("churn/zelmo");
+BENCHMARK(churn<100'000>)->Name("churn100k/zelmo");
+
+} // namespace
+} // namespace Bench

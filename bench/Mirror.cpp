@@ -1,0 +1,147 @@
+// The works between two ends of a Unix socket, both pumped by this thread.
+
+#include "Harness.h"
+
+#include <Zym/NboAttrLog/Link.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <optional>
+#include <system_error>
+
+namespace Bench {
+namespace {
+
+using namespace Hardware;
+using Zym::NboAttrLog::Link;
+
+struct SocketPair {
+    SocketPair() {
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends.data()) != 0)
+            throw std::system_error(errno, std::generic_category(), "socketpair");
+    }
+    SocketPair(SocketPair const&) = delete;
+    SocketPair& operator=(SocketPair const&) = delete;
+    ~SocketPair() {
+        for (int const end : ends)
+            close(end);
+    }
+
+    std::array<int, 2> ends{};
+};
+
+struct Connection {
+    Connection(Zym::Ptr<Zym::Entity> const& published, Zym::Ptr<Zym::Entity> const& mirrored) {
+        replica.mirror(mirrored);
+        source.publish(published);
+    }
+
+    /// Answers false if both ends fall idle first.
+    template <class Done>
+    bool pumpUntil(Done done) {
+        while (!done()) {
+            bool const sourceMoved = source.pump();
+            if (!replica.pump() && !sourceMoved)
+                return false;
+        }
+        return true;
+    }
+    void settle() {
+        pumpUntil([] { return false; });
+    }
+
+    SocketPair sockets;
+    Link source{sockets.ends[0], Link::Side::first};
+    Link replica{sockets.ends[1], Link::Side::second};
+};
+
+/// Makes a batch of changes, then pumps until the replica's observer has heard each. The time is
+/// that of one change.
+template <unsigned batch>
+void mirrorChanges(State& state) {
+    auto const published = FanController::statusFactory("controllers");
+    auto const mirrored = FanController::statusFactory("controllers");
+    auto const status = published->fanControllerIs("controller", nullptr);
+    Connection connection(published, mirrored);
+    connection.settle();
+    auto const counter = Zym::make<Counter>(mirrored->fanController("controller"));
+
+    unsigned value = 0;
+    bool ok = true;
+    while (ok && state.KeepRunningBatch(batch)) {
+        for (unsigned change = 0; change < batch; ++change)
+            status->resetCountIs(++value);
+        ok = connection.pumpUntil([&] { return counter->heard == value; });
+    }
+
+    verify(state, ok && counter->notifier()->resetCount() == value, "a change was lost");
+}
+BENCHMARK(mirrorChanges<1'000>)->Name("mirrorStream/zelmo");
+BENCHMARK(mirrorChanges<1>)->Name("mirrorLatency/zelmo");
+
+Zym::Ptr<Fan::Config> populatedConfig(unsigned population) {
+    auto config = Fan::configFactory("fans");
+    for (unsigned number = 0; number < population; ++number) {
+        auto const slot = config->slotConfigIs(slotName(number));
+        slot->seepromOffsetIs(number + 1);
+        slot->redundantSeepromOffsetIs(number + 2);
+        slot->detectionTypeIs(Fan::SlotConfig::dmSeeprom);
+        slot->readyIs(true);
+    }
+    return config;
+}
+
+bool agree(Fan::Config const& published, Fan::Config const& mirrored) {
+    for (auto const& [name, slot] : published.slotConfig()) {
+        auto const copy = mirrored.slotConfig(name);
+        if (!copy || !copy->ready() || copy->detectionType() != slot->detectionType() ||
+            copy->seepromOffset() != slot->seepromOffset() ||
+            copy->redundantSeepromOffset() != slot->redundantSeepromOffset())
+            return false;
+    }
+    return mirrored.slotConfig().size() == published.slotConfig().size();
+}
+
+/// Connects, and pumps until a new replica holds all the slots. Checks and tear-down are not timed.
+template <unsigned population>
+void mirrorSync(State& state) {
+    auto const published = populatedConfig(population);
+    for (auto _ : state) {
+        auto mirrored = Fan::configFactory("fans");
+        std::optional<Connection> connection(std::in_place, published, mirrored);
+        connection->settle();
+
+        state.PauseTiming();
+        bool const ok = agree(*published, *mirrored);
+        auto const heapWithLinks = heapBytes();
+        connection.reset();
+        state.counters["bytesPerSlotAndLink"] = (heapWithLinks - heapBytes()) / population / 2;
+        mirrored = nullptr;
+        state.ResumeTiming();
+        if (!verify(state, ok, "the replica differs"))
+            break;
+    }
+}
+BENCHMARK(mirrorSync<1'000>)->Name("mirrorSync/zelmo");
+BENCHMARK(mirrorSync<100'000>)->Name("mirrorSync100k/zelmo");
+
+/// A `pump()` that has nothing to do, on a link with so many slots.
+template <unsigned population>
+void idlePump(State& state) {
+    auto const published = populatedConfig(population);
+    Connection connection(published, Fan::configFactory("fans"));
+    connection.settle();
+
+    bool moved = false;
+    for (auto _ : state)
+        moved |= connection.source.pump();
+
+    verify(state, !moved && connection.source.isOpen(), "the link was not idle");
+}
+BENCHMARK(idlePump<1'000>)->Name("idlePump/zelmo");
+BENCHMARK(idlePump<100'000>)->Name("idlePump100k/zelmo")->Iterations(200'000);
+
+} // namespace
+} // namespace Bench
