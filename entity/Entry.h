@@ -65,7 +65,7 @@ public:
     /// Answers the pin, after applying its settings. If there is none, or it was made from other
     /// arguments, a new one without a parent takes its place. The id must be the entry's.
     Ptr<Pin> gpioIs(Name const& name, typename A::Value const&... arguments) {
-        if (auto const old = pin_) {
+        if (auto old = pin_) {
             bool same = old->name() == name;
             ((same = offer<A>(*old, arguments, same)), ...);
             if (same)

@@ -29,7 +29,7 @@ namespace {
 } // namespace
 
 AttributeId GenericIf::attributeId(String8 name) const {
-    Name const key(std::move(name));
+    Name const key(name);
     if (auto const attr = std::as_const(*type()).type_Attr()->attr(key))
         return attr->id();
     throwUnknownAttrException(key);
