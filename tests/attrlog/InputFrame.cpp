@@ -34,7 +34,7 @@ TEST_F(InputFrame, ARecordIsRefusedWhileAnotherIsApplied) {
 }
 
 TEST_F(InputFrame, AnAdapterWithoutInputIgnoresARecord) {
-    auto const adapter = make<Slot::SlotConfig::ZymNboAttrLogSa>(0, slot, 1, nullptr, nullptr);
+    auto const adapter = make<Slot::SlotConfig::ZymNboAttrLogSa>(0U, slot, 1U, nullptr, nullptr);
     EXPECT_NO_THROW(adapter->handleAttrDeserialization(398, {}, 1, nullptr));
     EXPECT_FALSE(slot->ready());
 }
@@ -232,7 +232,7 @@ TEST_F(InputSyncMode, AnAdapterStillWritesAfterAFailedChangeOfMode) {
         void syncModeIs(SyncMode) override { throw std::runtime_error("no"); }
     };
     auto const entity = make<Slot::SlotConfig>("entity");
-    make<Failing>(0, entity, 1, link->out(), nullptr)->doEntityIdIs(peerId(1), link.get(), true);
+    make<Failing>(0U, entity, 1U, link->out(), nullptr)->doEntityIdIs(peerId(1), link.get(), true);
 
     EXPECT_EQ(refusal(record(entity, 135, 1U)), "no");
     entity->readyIs(true);
