@@ -32,7 +32,7 @@ test: ## Build and run the tests
 
 test32: ## The same as 32-bit x86
 	@tools/need-packages $(TEST32_PACKAGES)
-	$(call build_and_test,debug32)
+	$(call build_and_test,x86)
 
 sanitize: ## The same under AddressSanitizer and UndefinedBehaviorSanitizer
 	@tools/need-packages $(TEST_PACKAGES)
@@ -41,8 +41,8 @@ sanitize: ## The same under AddressSanitizer and UndefinedBehaviorSanitizer
 interop: ## Mirror between a 64-bit and a 32-bit process
 	@tools/need-packages $(TEST_PACKAGES) $(TEST32_PACKAGES)
 	$(call build,debug,zelmo_peer)
-	$(call build,debug32,zelmo_peer)
-	tests/link/interop build/debug/tests/link/zelmo_peer build/debug32/tests/link/zelmo_peer
+	$(call build,x86,zelmo_peer)
+	tests/link/interop build/debug/tests/link/zelmo_peer build/x86/tests/link/zelmo_peer
 
 example: ## Build and run the example
 	@tools/need-packages $(TEST_PACKAGES)
