@@ -67,7 +67,7 @@ bench: ## Build and run the benchmarks, passing on BENCH_ARGS
 fuzz: ## Run each fuzzer for FUZZ_SECONDS
 	@tools/need-packages $(TEST_PACKAGES) clang libclang-rt-dev llvm
 	$(call build,fuzz,link_fuzzer text_fuzzer)
-	tests/fuzz/run build/fuzz $(FUZZ_SECONDS)
+	tests/fuzz/run build/fuzz/tests/fuzz $(FUZZ_SECONDS)
 
 lint: ## Check the formatting, and run clang-tidy on the libraries
 	@tools/need-packages $(BASE_PACKAGES) clang clang-format clang-tidy
