@@ -7,7 +7,7 @@ BENCH_ARGS ?=
 
 BASE_PACKAGES := g++ cmake ninja-build
 TEST_PACKAGES := $(BASE_PACKAGES) libgtest-dev libgmock-dev
-TEST32_PACKAGES := $(BASE_PACKAGES) g++-multilib googletest
+TEST32_PACKAGES := $(BASE_PACKAGES) g++-multilib googletest qemu-user
 
 LIBRARY_DIRS := zym entity type genericif attrlog siblings include schema
 LIBRARY_SOURCES = $(shell find $(LIBRARY_DIRS) -name '*.cpp')
