@@ -40,9 +40,10 @@ sanitize: ## The same under AddressSanitizer and UndefinedBehaviorSanitizer
 
 interop: ## Mirror between a 64-bit and a 32-bit process
 	@tools/need-packages $(TEST_PACKAGES) $(TEST32_PACKAGES)
-	$(call build,debug,zelmo_peer)
-	$(call build,x86,zelmo_peer)
-	tests/link/interop build/debug/tests/link/zelmo_peer build/x86/tests/link/zelmo_peer
+	$(call build,debug,link_test)
+	$(call build,x86,link_test)
+	ZELMO_PEER="$(CURDIR)/build/x86/tests/zelmo_peer" ctest --preset debug -R Processes
+	ZELMO_PEER="$(CURDIR)/build/debug/tests/zelmo_peer" ctest --preset x86 -R Processes
 
 example: ## Build and run the example
 	@tools/need-packages $(TEST_PACKAGES)

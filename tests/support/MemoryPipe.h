@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -15,6 +16,7 @@ struct Pipe {
     std::size_t capacity = std::numeric_limits<std::size_t>::max(); ///< Writes stop here.
     std::size_t maxRead = std::numeric_limits<std::size_t>::max();  ///< For each read.
     bool ended = false; ///< Writes fail, and so do reads once `bytes` is empty.
+    std::function<void(Zym::NboAttrLog::ConstBytes)> tap; ///< Sees all that is written.
 };
 
 class PipeTransport final : public Zym::NboAttrLog::Transport {
@@ -38,6 +40,8 @@ public:
         auto const room = out_->capacity - std::min(out_->capacity, out_->bytes.size());
         auto const count = std::min(from.size(), room);
         out_->bytes.insert(out_->bytes.end(), from.data(), from.data() + count);
+        if (out_->tap)
+            out_->tap(from.first(count));
         return count;
     }
 

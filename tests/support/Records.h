@@ -32,8 +32,12 @@ std::string bytesOf(Values const&... values) {
     return (std::string() + ... + one(values));
 }
 
-constexpr std::uint8_t operator""_u8(unsigned long long value) { return static_cast<std::uint8_t>(value); }
-constexpr std::uint16_t operator""_u16(unsigned long long value) { return static_cast<std::uint16_t>(value); }
+constexpr std::uint8_t operator""_u8(unsigned long long value) {
+    return static_cast<std::uint8_t>(value);
+}
+constexpr std::uint16_t operator""_u16(unsigned long long value) {
+    return static_cast<std::uint16_t>(value);
+}
 
 inline constexpr std::uint32_t announcement = 151, marker = 152;
 inline constexpr std::uint32_t begins = 0, aborts = 1, ends = 2;
@@ -65,12 +69,14 @@ inline Record pieceOf(Zym::EntityId to, std::int32_t attribute, std::string cons
     return {to, attribute, bytesOf(offset, following) + text};
 }
 
-inline Record creationOf(std::string const& typeNames, std::string const& arguments, Zym::EntityId id) {
+inline Record creationOf(std::string const& typeNames, std::string const& arguments,
+                         Zym::EntityId id) {
     return {theLink, 136, bytesOf(1_u8, typeNames, 3_u8, arguments, 4_u8, bytesOf(id))};
 }
 
 inline std::string unframed(Record const& record) {
-    return bytesOf(record.to, record.attribute, record.fixedSize == 0, record.fixedSize, record.code, 0_u8) +
+    return bytesOf(record.to, record.attribute, record.fixedSize == 0, record.fixedSize,
+                   record.code, 0_u8) +
            record.payload;
 }
 

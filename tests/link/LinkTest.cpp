@@ -1,0 +1,142 @@
+// Links over real sockets. ZELMO_PEER may name a peer program of the other word size.
+
+#include <link/Peer.h>
+#include <link/Socket.h>
+#include <support/MemoryPipe.h>
+
+#include <gmock/gmock.h>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace {
+
+using namespace Support;
+using Zym::NboAttrLog::Link;
+
+class PeerProcess {
+public:
+    PeerProcess(char const* role, Trees const& trees) {
+        std::array<int, 2> ends{};
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends.data()),
+                  0);
+        char const* const chosen = std::getenv("ZELMO_PEER");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(ends[1], peerSocket);
+            execl(LAUNCHER, LAUNCHER, chosen ? chosen : PEER, role, nullptr);
+            _exit(127);
+        }
+        close(ends[1]);
+        socket_ = ends[0];
+        link.emplace(socket_, Link::Side::second);
+        for (auto const& root : trees.roots())
+            link->mirror(root);
+    }
+    ~PeerProcess() {
+        if (pid_ != 0)
+            kill();
+        close(socket_);
+    }
+
+    bool runUntil(std::function<bool()> const& done) { return pumpUntil(*link, socket_, done); }
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        waitpid(std::exchange(pid_, 0), nullptr, 0);
+    }
+    /// Ends the connection in order, and answers the peer's exit status.
+    int finish() {
+        link->close();
+        shutdown(socket_, SHUT_WR);
+        int status = -1;
+        waitpid(std::exchange(pid_, 0), &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::optional<Link> link;
+
+private:
+    pid_t pid_;
+    int socket_;
+};
+
+TEST(Processes, EveryAttributeTravelsBothWaysWithoutAnEcho) {
+    Trees const trees;
+    PeerProcess peer("exchange", trees);
+    auto const expected = dumpAfter({1});
+    auto const& demuxer = *peer.link->demuxer();
+    ASSERT_TRUE(peer.runUntil(
+        [&] { return Dump::of(trees.roots()) == expected && demuxer.flowIns() == 0; }));
+    ASSERT_TRUE(peer.link->isOpen()) << peer.link->error();
+    EXPECT_EQ(demuxer.out()->recordsWritten(), 0U);
+
+    trees.populate(2);
+    ASSERT_TRUE(peer.runUntil([&] { return demuxer.flowOuts() == 0; }));
+    EXPECT_EQ(peer.link->failures(), 0U);
+    EXPECT_EQ(peer.finish(), 0); // The peer checks its trees, and that it echoed nothing.
+}
+
+TEST(Processes, APublisherIsKilledInMidTransferAndRestarted) {
+    Trees const trees;
+    PeerProcess doomed("heavy", trees);
+    ASSERT_TRUE(doomed.runUntil([&] {
+        auto const tray = trees.slots->supportedFanTray("big1");
+        return tray && doomed.link->demuxer()->flowIns() != 0;
+    }));
+    doomed.kill();
+    trees.slots->slotConfigIs("written to a dead peer");
+    ASSERT_TRUE(doomed.runUntil([] { return false; }));
+    EXPECT_FALSE(doomed.link->isOpen());
+    for (auto const& [name, tray] : trees.slots->supportedFanTray())
+        EXPECT_THAT(tray->modelName().size(), testing::AnyOf(0U, 6U, 200'000U)) << "half a string";
+
+    Trees const expected;
+    expected.populate(1);
+    addLongNames(expected, 2);
+    auto const dump = Dump::of(expected.roots());
+    PeerProcess restarted("restarted", trees);
+    ASSERT_TRUE(restarted.runUntil([&] { return Dump::of(trees.roots()) == dump; }));
+    EXPECT_TRUE(restarted.link->isOpen()) << restarted.link->error();
+}
+
+TEST(Link, ChurnAgainstAStalledAndThenARunningPeerStaysBounded) {
+    constexpr std::size_t softLimit = 4096;
+    auto const published = Fan::configFactory("slots");
+    auto const mirrored = Fan::configFactory("slots");
+    LinkPair links(softLimit);
+    links.toSecond->capacity = softLimit;
+    links.first.publish(published);
+    links.second.mirror(mirrored);
+    ASSERT_TRUE(links.settle());
+    auto const live = Zym::VFPtrInterface::liveObjects();
+
+    for (bool const peerRuns : {false, true}) {
+        for (unsigned round = 0; round < 20'000; ++round) {
+            Zym::Name const name = "slot" + std::to_string(round % 8);
+            published->slotConfigDel(name);
+            published->slotConfigIs(name)->presentGpoIs(make<Fru::Gpo>("line"));
+            links.first.pump();
+            if (peerRuns)
+                links.second.pump();
+            ASSERT_LT(Zym::VFPtrInterface::liveObjects(), live + 1000);
+            ASSERT_LT(links.first.demuxer()->out()->pending().size(), 3 * softLimit);
+        }
+    }
+    published->slotConfigDelAll();
+    ASSERT_TRUE(links.settle());
+    EXPECT_TRUE(mirrored->slotConfig().empty());
+    EXPECT_EQ(Zym::VFPtrInterface::liveObjects(), live);
+}
+
+TEST(Link, ABadDescriptorClosesItWithAnError) {
+    Link link(-1, Link::Side::first);
+    EXPECT_TRUE(link.pump());
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_THAT(link.error().c_str(), testing::HasSubstr("the socket failed"));
+    EXPECT_FALSE(link.pump());
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+// The other process of the tests. It publishes populated trees, and exits with 0 if all was as it
+// should be.
+
+#include <link/Peer.h>
+#include <link/Socket.h>
+
+using namespace Support;
+using Zym::NboAttrLog::Link;
+
+int main(int argc, char** argv) {
+    std::string const role = argc == 2 ? argv[1] : "";
+    Trees const trees;
+    trees.populate(1);
+    if (role != "exchange")
+        addLongNames(trees, role == "restarted" ? 2 : 1);
+
+    Link link(peerSocket, Link::Side::first);
+    for (auto const& root : trees.roots())
+        link.publish(root);
+    if (!pumpUntil(link, peerSocket, [&] { return link.demuxer()->flowOuts() == 0; }))
+        return 1;
+
+    // From here on this end only applies the test's changes, and gives up ids that they leave
+    // unused.
+    auto const written = link.demuxer()->out()->recordsWritten();
+    if (!pumpUntil(link, peerSocket, [] { return false; }) || link.failures() != 0 ||
+        !link.error().empty())
+        return 2;
+    if (role != "exchange")
+        return 0;
+    constexpr unsigned replacedLooseEntities = 4;
+    if (link.demuxer()->out()->recordsWritten() - written != replacedLooseEntities)
+        return 3;
+    return Dump::of(trees.roots()) == dumpAfter({1, 2}) ? 0 : 4;
+}
