@@ -17,6 +17,11 @@ void memberChanged(typename A::Owner& owner, typename A::Key const& key) {
     (owner.*A::notifier)(key);
 }
 
+/// A callback may let go of `owner`. One that nobody holds is being built or torn down.
+inline Ptr<Entity> holdAcrossCallbacks(Entity& owner) {
+    return owner.references() != 0 ? &owner : nullptr;
+}
+
 // Removal, for every kind of collection.
 
 template <class A>
@@ -50,7 +55,7 @@ typename A::Element remove(typename A::Owner& owner, typename A::Map::Iterator c
 template <class A>
 void removeAll(typename A::Owner& owner,
                typename A::Element (A::Owner::*removeAt)(typename A::Map::Iterator&)) {
-    Ptr<Entity> const keepAlive = &owner; // A callback may let go of it.
+    auto const held = holdAcrossCallbacks(owner);
     for (auto it = A::of(owner).begin(); it; ++it)
         (owner.*removeAt)(it);
 }
@@ -110,6 +115,7 @@ Ptr<typename A::Stored> newChild(typename A::Owner& owner, Arguments const&... a
     auto const child = A::Map::valueOf(*stored);
     child->parentAttrIdIs(A::id);
     A::of(owner).newMember(stored);
+    PtrInterface::ConstructionHold const hold(owner); // Its constructor may be the caller.
     child->parentIs(&owner);
     return stored;
 }
@@ -139,6 +145,7 @@ typename A::Element instantiate(typename A::Owner& owner, Arguments const&... ar
     auto const& key = keyAmong<Member>(arguments...);
     typename A::Element child;
     if (auto* const existing = A::of(owner).find(key)) {
+        auto const held = holdAcrossCallbacks(owner);
         child = A::Map::valueOf(*existing);
         if constexpr (A::kind == Kind::children)
             reinstantiate(*child, InstantiationArguments<Member>(), arguments...);
@@ -150,10 +157,13 @@ typename A::Element instantiate(typename A::Owner& owner, Arguments const&... ar
     return ValidPtr(std::move(child));
 }
 
-/// The body of `E`'s destructor: its children leave, each with the usual notification.
+/// The body of `E`'s destructor: its children leave, each with the usual notification. Those of
+/// its base follow its own at once, so that observers still find a whole `E`.
 template <class E>
 void tearDown(E& entity) noexcept {
-    constexpr auto owning = select(OwnAttributes<E>(), isOwning);
+    constexpr auto inherited = []<class A>(A) { return !std::is_same_v<typename A::Owner, E>; };
+    constexpr auto owning =
+        select(OwnAttributes<E>() + select(EveryAttribute<E>(), inherited), isOwning);
     forEach(owning, [&]<class A>(A) {
         for (auto it = A::of(entity).begin(); it; ++it) {
             try {
@@ -169,8 +179,8 @@ void tearDown(E& entity) noexcept {
                 child->parentIs(nullptr);
     });
     // With nothing left to hear, observers lose their way to the entity before its fields go.
-    if constexpr (select(EveryAttribute<E>(), isOwning).size == owning.size)
-        entity.zymDetachNotifiees();
+
+    entity.zymDetachNotifiees();
 }
 
 } // namespace Zym::Model

@@ -14,7 +14,7 @@ constexpr auto const& types =
                          Status>;
 
 // The link order puts the names of the slot schema before those of the controller schema.
-[[gnu::section(".zym.type"), gnu::used]] constinit auto typeNames =
+[[gnu::section(".zym.type"), gnu::used, gnu::retain]] constinit auto typeNames =
     Zym::Model::typeNameSection<types>();
 
 [[gnu::constructor(Startup::controllerSchema)]] void initialise() {

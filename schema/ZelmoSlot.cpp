@@ -12,7 +12,7 @@ constexpr auto const& types =
     Zym::Model::schemaOf<SlotConfig, SlotStatus, SupportedFanTray, Config, Status>;
 
 // The link order puts the names of the slot schema before those of the controller schema.
-[[gnu::section(".zym.type"), gnu::used]] constinit auto typeNames =
+[[gnu::section(".zym.type"), gnu::used, gnu::retain]] constinit auto typeNames =
     Zym::Model::typeNameSection<types>();
 
 [[gnu::constructor(Startup::slotSchema)]] void initialise() {

@@ -10,6 +10,10 @@
 
 #include <ostream>
 
+/// At global scope: exports the parser of a whole text of type `T`.
+#define ZYM_DEFINE_PARSER(T)                                                                       \
+    template T Zym::strepToValue(Zym::String8 const&, std::add_pointer_t<T>)
+
 /// At global scope, after the type's `ZYM_DEFINE_GENERIC_IF`. `registerSchema` is the registration
 /// function of its schema.
 #define ZYM_DEFINE_ENTITY(Namespace, E, NAMES, registerSchema)                                     \
@@ -28,7 +32,7 @@
     template class Zym::AttrLog::Flow<Namespace::E>;                                               \
     template Zym::Ptr<Namespace::E> Zym::sequenceToValue(                                          \
         Zym::TextPosition&, Zym::TextPosition const&, Zym::Ptr<Namespace::E>*);                    \
-    template Zym::Ptr<Namespace::E> Zym::strepToValue(Zym::String8 const&, Zym::Ptr<Namespace::E>*)
+    ZYM_DEFINE_PARSER(Zym::Ptr<Namespace::E>)
 
 /// In the namespace of enumeration `Scope Enum`. `Prefix` starts the name of its descriptor class.
 #define ZYM_DEFINE_ENUM(Scope, Prefix, Enum, registerSchema)                                       \

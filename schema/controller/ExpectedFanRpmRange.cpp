@@ -43,3 +43,5 @@ Zym::Ptr<Zym::NboAttrLog::Out> const& operator<<(Zym::Ptr<Zym::NboAttrLog::Out> 
 }
 
 } // namespace Hardware::FanController
+
+ZYM_DEFINE_PARSER(Hardware::FanController::ExpectedFanRpmRange);

@@ -48,3 +48,4 @@ ZYM_DEFINE_GENERIC_IF(Hardware::FanController::SmbusControllerStatus, Zym::Gener
                       ZELMO_SMBUS_CONTROLLER_STATUS_NAMES, ZYM_NO_NAMES)
 ZYM_DEFINE_ENTITY(Hardware::FanController, SmbusControllerStatus,
                   ZELMO_SMBUS_CONTROLLER_STATUS_NAMES, zymInitZelmoController);
+ZYM_DEFINE_PARSER(Hardware::FanController::SmbusControllerStatus::State);

@@ -104,3 +104,4 @@ ZYM_DEFINE_ENUM(SlotConfig::, SlotConfig_, FanTrayDetectionType, zymInitZelmoSlo
 ZYM_DEFINE_GENERIC_IF(Hardware::Fan::SlotConfig, Zym::GenericIfEntity, ZELMO_SLOT_CONFIG_NAMES,
                       ZYM_FDL_CONFIG_NAMES)
 ZYM_DEFINE_ENTITY(Hardware::Fan, SlotConfig, ZELMO_SLOT_CONFIG_NAMES, zymInitZelmoSlot);
+ZYM_DEFINE_PARSER(Hardware::Fan::SlotConfig::FanTrayDetectionType);

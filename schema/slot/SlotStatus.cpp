@@ -18,3 +18,4 @@ ZYM_DEFINE_ENUM(SlotStatus::, SlotStatus_, SlotState, zymInitZelmoSlot)
 ZYM_DEFINE_GENERIC_IF(Hardware::Fan::SlotStatus, Zym::GenericIfEntity, ZELMO_SLOT_STATUS_NAMES,
                       ZYM_FDL_STATUS_NAMES)
 ZYM_DEFINE_ENTITY(Hardware::Fan, SlotStatus, ZELMO_SLOT_STATUS_NAMES, zymInitZelmoSlot);
+ZYM_DEFINE_PARSER(Hardware::Fan::SlotStatus::SlotState);

@@ -127,6 +127,21 @@ TEST_F(Collections, ReinstantiationAppliesSettingsUpToTheFirstDifference) {
     EXPECT_EQ(descriptor->busId(), SmbusId(2));
 }
 
+TEST_F(Collections, AnOwnerSurvivesAddingAChildWhileNobodyHoldsIt) {
+    struct Prefilled : ControllerConfig {
+        Prefilled() : ControllerConfig("prefilled") { addFan(*this, 1); }
+    };
+    Ptr<ControllerConfig> owner = make<Prefilled>();
+
+    struct Dropper : FanConfig::Notifiee {
+        explicit Dropper(Ptr<ControllerConfig>& owner) : owner(owner) {}
+        void onConfigGroupId() override { owner = nullptr; }
+        Ptr<ControllerConfig>& owner;
+    };
+    auto const dropper = observe<Dropper>(owner->fanConfig(FanId(1)), owner);
+    EXPECT_EQ(addFan(*owner, 1, 99)->parent(), nullptr);
+}
+
 TEST_F(Collections, AnExistingPinIsLeftAloneButItsEntryCanReplaceIt) {
     using Gpio::PinConfig;
     auto const pin = addPin(*controller, 5, "first");
@@ -175,7 +190,7 @@ TEST_F(Collections, ALookupAllocatesNothing) {
 
 TEST_F(Collections, TeardownAnnouncesEveryChildWhileCallbacksHoldTheDyingEntity) {
     fill();
-    observer->act = [&] { EXPECT_EQ(Ptr<Zym::Entity>(observer->rawNotifier())->name(), "c"); };
+    observer->act = [&] { EXPECT_EQ(observer->notifier()->name(), "c"); };
     controller = nullptr;
     EXPECT_THAT(log, ElementsAre("temp4", "volt3", "pin2", "fan1"));
     EXPECT_EQ(observer->notifier(), nullptr);

@@ -1,4 +1,5 @@
 #include <genericif/Fixture.h>
+#include <support/Allocations.h>
 
 namespace {
 
@@ -66,6 +67,28 @@ TEST_F(Listeners, WhatADeferredListenerChangesWaitsForTheNextReplay) {
     any = nullptr; // With a replay pending.
     EXPECT_EQ(GenericIf::runDeferred(), 0U);
     EXPECT_TRUE(controller->notifiees().empty());
+}
+
+TEST_F(Listeners, ADeferredChangeOutlastsOneThatIsHeardAtOnce) {
+    Heard const before(any, deferred);
+    EXPECT_EQ(allocationsOf([&] { controller->gpioNotify(Gpio::PinId(1)); }), 0U);
+    Heard heard(any);
+    controller->gpioNotify(Gpio::PinId(2));
+    GenericIf::runDeferred();
+    EXPECT_EQ(heard.take(), "gpio[2] gpio ");
+}
+
+TEST_F(Listeners, AListenerMayBeAllThatHoldsItsInterface) {
+    auto* const raw = any.get();
+    raw->listenerIs([held = std::move(any)](auto, auto const&) {});
+    raw->listenerIs(nullptr);
+    EXPECT_TRUE(controller->notifiees().empty());
+}
+
+TEST_F(Listeners, AWeakInterfaceStaysWeakAfterReadingAnInheritedAttribute) {
+    any->isWeakReferenceIs(true);
+    call(any, "fanConfig", Op::read, box(FanId(1)));
+    EXPECT_EQ(controller->references(), 1U);
 }
 
 TEST_F(Listeners, ARebindingLeavesNothingOnTheOldEntity) {

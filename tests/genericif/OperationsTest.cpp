@@ -92,7 +92,7 @@ TEST_F(Operations, AnInterfaceIsOfItsOwnTypeAndItsBases) {
     EXPECT_REFUSAL(base->voidPtrIs(SmbusControllerConfig::_fwkType()), "type ControllerConfig");
     EXPECT_EQ(base->clone()->type(), ControllerConfig::_fwkType());
     EXPECT_REFUSAL(base->notifierIs(slot()), "type ControllerConfig");
-    EXPECT_EQ(base->obj(), controller());
+    EXPECT_EQ(base->obj(), controller().get());
 }
 
 TEST_F(Operations, OverNoEntityAStepThatNeedsOneFails) {

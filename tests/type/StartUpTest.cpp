@@ -71,6 +71,15 @@ TEST(StartUp, DescriptorsAndGenericInterfacesAreNotExported) {
         EXPECT_NE(symbols.find(exported), std::string::npos) << exported;
 }
 
+TEST(Descriptors, TellTypesOfOneShortNameApart) {
+    auto const typeOf = [](Zym::ZymType const* owner, char const* attribute) {
+        return owner->type_Attr()->attr(attribute)->valueType();
+    };
+    EXPECT_EQ(typeOf(Fan::Config::_fwkType(), "ivroDesc"), SmbusIvro::IvroDesc::_fwkType());
+    EXPECT_EQ(typeOf(FanController::ControllerConfig::_fwkType(), "fanConfig"),
+              FanController::FanConfig::_fwkType());
+}
+
 TEST(Descriptors, KnowTheirBasesAndMakeRoots) {
     using namespace FanController;
     auto const* const type = makeController()->fwkType();

@@ -22,6 +22,7 @@ Ptr<GenericIf> GenericIfPtrInterface::baseGenericIf() const {
     if (!base_) {
         base_ = std::as_const(*type()).baseType()->genericIf_(obj(), isConst());
         base_->hasNotificationActiveIs(false);
+        base_->isWeakReferenceIs(true); // Holding the entity is up to this interface.
     }
     return base_;
 }
@@ -45,7 +46,7 @@ Ptr<GenericIf> GenericIfEntity::attributeOp(AttributeOp const& op, Ptr<GenericIf
     bool const isOwn =
         id == AttrId::name || id == AttrId::fwkKey || id == AttrId::hasAttrLogInterface;
     if (isOwn && key)
-        throwBadIndexAttrException(attributeString(id));
+        throwBadIndexAttrException(id == AttrId::fwkKey ? "fwkKey" : attributeString(id));
     if (!isOwn || op.opId != AttributeOp::read)
         return GenericIf::attributeOp(op, key, value);
 
@@ -62,7 +63,11 @@ Ptr<GenericIf> GenericIfEntity::attributeOp(AttributeOp const& op, Ptr<GenericIf
 }
 
 void GenericIfEntity::listenerIs(Listener listener, Delivery delivery) {
-    listener_ = listener ? std::make_shared<Listener>(std::move(listener)) : nullptr;
+    if (delivery == Delivery::deferred && !queuedAt_ && ticket_.empty())
+        ticket_.push_back(this);
+    // The old listener goes last: it may be all that holds this interface.
+    auto const old = std::exchange(
+        listener_, listener ? std::make_shared<Listener>(std::move(listener)) : nullptr);
     delivery_ = delivery;
 }
 
@@ -77,10 +82,15 @@ void GenericIfEntity::onAttribute(AttributeId id, Ptr<GenericIf> const& key) {
 }
 
 bool GenericIfEntity::zymOnAttribute(AttributeId id, std::uint8_t* changes) {
-    if (!listener_ || delivery_ == Delivery::atOnce || replaying_)
+    if (!listener_ || delivery_ == Delivery::atOnce || replaying_) {
+        if (changes && *changes == 1)
+            *changes = 2; // The key of the change that is still pending has just been overwritten.
         return false;
-    if (!queuedAt_)
-        queuedAt_ = pendingInterfaces().insert(pendingInterfaces().end(), this);
+    }
+    if (!queuedAt_) {
+        queuedAt_ = ticket_.begin();
+        pendingInterfaces().splice(pendingInterfaces().end(), ticket_);
+    }
     if (pending_ == AttrId::none)
         pending_ = id;
     else if (pending_ != id && pending_ != AttrId::allAsWhole)
@@ -99,7 +109,7 @@ GenericIfEntity::Queue& GenericIfEntity::pendingInterfaces() {
 
 void GenericIfEntity::replay() {
     Ptr<GenericIf> const self = this;
-    pendingInterfaces().erase(*std::exchange(queuedAt_, std::nullopt));
+    ticket_.splice(ticket_.end(), pendingInterfaces(), *std::exchange(queuedAt_, std::nullopt));
     ScopedValue const deliverNow(replaying_, true);
     handleNotification(nullptr);
 }

@@ -48,6 +48,9 @@ class ZYM_API Config : public Zym::Entity {
     Zym::Ptr<SupportedFanTray> fanIdToFanTray(unsigned char key) {
         return Zym::Model::lookUp(counted(fanIdToFanTray_), key);
     }
+    Zym::Ptr<ZymFanIdToFanTray> zymFanIdToFanTray(unsigned char key) {
+        return counted(fanIdToFanTray_).find(key);
+    }
     /// Null removes the entry.
     void fanIdToFanTrayIs(unsigned char key, Zym::Ptr<SupportedFanTray> const& value);
     /// These answer what they removed.

@@ -32,6 +32,7 @@ class ZYM_API SupportedFanTray : public Zym::Entity {
     Zym::Ptr<Environment::Cooling::FanProperties> fan(FanLabel label) {
         return Zym::Model::lookUp(counted(fan_), label);
     }
+    Zym::Ptr<ZymFan> zymFan(FanLabel label) { return counted(fan_).find(label); }
     /// Null removes the entry.
     void fanIs(FanLabel label, Zym::Ptr<Environment::Cooling::FanProperties> const& value);
     /// These answer what they removed.

@@ -78,6 +78,7 @@ private:
 
     std::shared_ptr<Listener const> listener_;
     std::optional<Queue::iterator> queuedAt_;
+    Queue ticket_; ///< Its node for the queue while not in it, so that deferring allocates nothing.
     AttributeId pending_ = AttrId::none;
     Delivery delivery_ = Delivery::atOnce;
     bool replaying_ = false; ///< Inside a replay, but not inside the listener that it calls.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Zym/Exception.h>
+#include <Zym/Export.h>
 #include <Zym/PtrInterface.h>
 
 #include <concepts>
@@ -12,7 +13,7 @@ namespace Zym {
 /// Holds one count on a `PtrInterface`, or nothing. The count is in the object, so a `Ptr` can be
 /// made from any raw pointer to it.
 template <class T>
-class Ptr {
+class ZYM_API Ptr {
 public:
     using element_type = T;
 
