@@ -161,7 +161,9 @@ typename A::Element instantiate(typename A::Owner& owner, Arguments const&... ar
 /// its base follow its own at once, so that observers still find a whole `E`.
 template <class E>
 void tearDown(E& entity) noexcept {
-    constexpr auto inherited = []<class A>(A) { return !std::is_same_v<typename A::Owner, E>; };
+    constexpr auto inherited = []<class A>(A) {
+        return std::negation<std::is_same<typename A::Owner, E>>();
+    };
     constexpr auto owning =
         select(OwnAttributes<E>() + select(EveryAttribute<E>(), inherited), isOwning);
     forEach(owning, [&]<class A>(A) {

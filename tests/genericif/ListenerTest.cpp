@@ -71,6 +71,7 @@ TEST_F(Listeners, WhatADeferredListenerChangesWaitsForTheNextReplay) {
 
 TEST_F(Listeners, ADeferredChangeOutlastsOneThatIsHeardAtOnce) {
     Heard const before(any, deferred);
+    GenericIf::runDeferred(); // The first use makes the queue.
     EXPECT_EQ(allocationsOf([&] { controller->gpioNotify(Gpio::PinId(1)); }), 0U);
     Heard heard(any);
     controller->gpioNotify(Gpio::PinId(2));
