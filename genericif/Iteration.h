@@ -37,8 +37,8 @@ std::unique_ptr<GenericIf::IteratorState> startIteration(typename A::Owner* owne
     auto at = key ? Iterator(A::of(*owner), wanted) : Iterator(A::of(*owner));
     if (!at)
         return nullptr;
-    auto const& found =
-        at.member()->fwkKey(); // Reading the key of a pin counts as an access to it.
+    // Reading the key of a pin counts as an access to it.
+    auto const& found = at.member()->fwkKey();
     if (key && found != wanted)
         return nullptr;
     return std::make_unique<Cursor<typename A::Map>>(owner, std::move(at));

@@ -126,8 +126,8 @@ bool Link::applyRecords() {
             demuxer_->fail(format("broken framing: a record of %zu bytes", length));
         if (!isOpen() || bytes.size() - lengthSize < length)
             break;
-        received_.consume(lengthSize +
-                          length); // The bytes stay where they are until the next read.
+        // The bytes stay where they are until the next read.
+        received_.consume(lengthSize + length);
         demuxer_->apply(bytes.subspan(lengthSize, length));
         appliedAny = true;
     }

@@ -81,8 +81,8 @@ private:
     Ptr<NboAttrLog::FlowOut> flow_;
     Ptr<MsgChannel::Constrainer::ZymEntry> channel_;
     EntityId entityId_;
-    std::uint64_t lastMentionedIn_ =
-        0; ///< The number of the last record of ours with this id in it.
+    /// The number of the last record of ours with this id in it.
+    std::uint64_t lastMentionedIn_ = 0;
     SyncMode syncMode_ = unsynchronised;
     bool isQueued_ = false;
     bool awaitsRelease_ = false;
