@@ -9,11 +9,7 @@ namespace Zym::AttrLog {
 
 template <Model::AnyCollection A>
 bool writeStored(Sa& sa, typename A::Map::IteratorConst const& at) {
-    auto const member = at.value();
-    if constexpr (isPtr<typename A::Element>)
-        return writeMember<A>(sa, at.member()->fwkKey(), member, !member);
-    else
-        return writeMember<A>(sa, at.member()->fwkKey(), member, false);
+    return writeStored<A>(sa, at.member()->fwkKey(), at.member().get());
 }
 
 template <Model::AnyCollection A>

@@ -62,15 +62,20 @@ bool writeMember(Sa& sa, typename A::Key const& key, typename A::Element const& 
     return false;
 }
 
-/// Writes what `map` has under `key` now.
+/// Writes what is stored under `key`. Nothing, or a null reference, is a deletion.
 template <Model::AnyCollection A>
-bool writeKey(Sa& sa, typename A::Map& map, typename A::Key const& key) {
-    auto* const stored = map.find(key);
+bool writeStored(Sa& sa, typename A::Key const& key, typename A::Stored* stored) {
     auto const member = stored ? A::Map::valueOf(*stored) : typename A::Element();
     if constexpr (isPtr<typename A::Element>)
         return writeMember<A>(sa, key, member, !member);
     else
         return writeMember<A>(sa, key, member, !stored);
+}
+
+/// Writes what `map` has under `key` now.
+template <Model::AnyCollection A>
+bool writeKey(Sa& sa, typename A::Map& map, typename A::Key const& key) {
+    return writeStored<A>(sa, key, map.find(key));
 }
 
 /// `on<Attr>(key)`

@@ -70,6 +70,17 @@ TEST_F(Collections, AReferenceMapReplacesInPlaceAndHoldsNoNull) {
     EXPECT_EQ(slot->version(), 7U);
 }
 
+TEST_F(Collections, TheCataloguesReferenceMapsGiveTheirEntries) {
+    auto const config = Fan::configFactory("config");
+    auto const tray = config->supportedFanTrayIs("tray");
+    auto const properties = make<Environment::Cooling::FanProperties>("properties");
+    config->fanIdToFanTrayIs(3, tray);
+    tray->fanIs(FanLabel(2), properties);
+    EXPECT_EQ(config->zymFanIdToFanTray(3)->value(), tray);
+    EXPECT_EQ(tray->zymFan(FanLabel(2))->value(), properties);
+    EXPECT_EQ(tray->zymFan(FanLabel(1)), nullptr);
+}
+
 TEST_F(Collections, AValueCollectionIsKeyedByItsValues) {
     auto const fan =
         make<FanConfig>("1", "fan", FanId(40), FanConfigGroupId(0), 1U, std::uint8_t{1}, nullptr,

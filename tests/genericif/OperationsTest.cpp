@@ -31,6 +31,7 @@ TEST_F(Operations, ARefusalFollowsTheOrderOfChecksAndChangesNothing) {
         {box(slot(), true), "seepromOffset", 129, {}, {}, constText},
         {box(slot(), true), "ready", -1, {}, {}, "op ready -1"},
         {s, "ready", 1, one, {}, "index ready"},
+        {s, "fwkKey", 0, one, {}, "index fwkKey"},
         {s, "ready", 100, {}, {}, "op ready 100"},
         {s, "ready", 128, {}, {}, "type ready"},
         {s, "ready", 128, {}, one, "type U8"},

@@ -60,6 +60,10 @@ TEST(StartUp, TheTypeSectionListsTheTypesInReverse) {
               "FanController::SmbusControllerStatus::State ");
 }
 
+TEST(StartUp, TheTypeSectionIsRetainedByALinkerThatCollectsGarbage) {
+    EXPECT_THAT(outputOf("readelf -WS '" LIBZELMO "' | grep -F .zym.type"), HasSubstr(" WAR "));
+}
+
 TEST(StartUp, DescriptorsAndGenericInterfacesAreNotExported) {
     auto const symbols = outputOf("nm -DC --defined-only '" LIBZELMO "'");
     for (char const* const hidden :
