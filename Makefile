@@ -9,9 +9,8 @@ BASE_PACKAGES := g++ cmake ninja-build
 TEST_PACKAGES := $(BASE_PACKAGES) libgtest-dev libgmock-dev
 TEST32_PACKAGES := $(BASE_PACKAGES) g++-multilib googletest qemu-user
 
-LIBRARY_DIRS := zym entity type genericif attrlog siblings include schema
-LIBRARY_SOURCES = $(shell find $(LIBRARY_DIRS) -name '*.cpp')
-ALL_SOURCES = $(shell find $(LIBRARY_DIRS) tests bench examples -name '*.cpp' -o -name '*.h')
+LIBRARY_SOURCES = $(shell find src -name '*.cpp')
+ALL_SOURCES = $(shell find src tests bench examples -name '*.cpp' -o -name '*.h')
 
 # $(call build,PRESET[,TARGETS[,OPTIONS]])
 build = cmake --preset $1 --log-level=WARNING $3 && \
@@ -40,8 +39,8 @@ sanitize: ## The same under AddressSanitizer and UndefinedBehaviorSanitizer
 
 interop: ## Mirror between a 64-bit and a 32-bit process
 	@tools/need-packages $(TEST_PACKAGES) $(TEST32_PACKAGES)
-	$(call build,debug,link_test)
-	$(call build,x86,link_test)
+	$(call build,debug,nboattrlog_test)
+	$(call build,x86,nboattrlog_test)
 	ZELMO_PEER="$(CURDIR)/build/x86/tests/zelmo_peer" ctest --preset debug -R Processes
 	ZELMO_PEER="$(CURDIR)/build/debug/tests/zelmo_peer" ctest --preset x86 -R Processes
 
@@ -50,7 +49,7 @@ example: ## Build and run the example
 	$(call build,debug,mirror)
 	build/debug/examples/mirror
 
-package: ## Install into build/package, then build and run an outside project against that
+package: ## Install into build/package, and try the library from two outside projects
 	@tools/need-packages $(BASE_PACKAGES)
 	$(call build,release,,-DZELMO_BENCH=OFF)
 	rm -rf build/package
@@ -59,6 +58,8 @@ package: ## Install into build/package, then build and run an outside project ag
 		-DCMAKE_PREFIX_PATH="$(CURDIR)/build/package/prefix"
 	cmake --build build/package/user -j $(JOBS)
 	ctest --test-dir build/package/user --output-on-failure --no-tests=error
+	cmake -S tests/package/parent -B build/package/parent -G Ninja --log-level=WARNING
+	cmake --build build/package/parent -j $(JOBS) --target strict_headers
 
 bench: ## Build and run the benchmarks, passing on BENCH_ARGS
 	@tools/need-packages $(BASE_PACKAGES) libbenchmark-dev

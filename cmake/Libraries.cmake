@@ -12,6 +12,8 @@ function(zelmo_add_library name)
   add_library(${name} SHARED ${sources})
   add_library(Zelmo::${name} ALIAS ${name})
   set_target_properties(${name} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     INTERPROCEDURAL_OPTIMIZATION OFF # It would reorder section .zym.type.
@@ -31,19 +33,16 @@ function(zelmo_add_library name)
   endif()
 endfunction()
 
-zelmo_add_library(Zym DIRECTORIES zym/src entity type genericif attrlog)
+zelmo_add_library(Zym DIRECTORIES src/Zym src/ZymModel)
 target_compile_features(Zym PUBLIC cxx_std_20)
-target_include_directories(Zym PUBLIC
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/zym/include>
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+target_include_directories(Zym PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
 
-zelmo_add_library(ZymSiblings DIRECTORIES siblings)
+zelmo_add_library(ZymSiblings DIRECTORIES src/ZymSiblings)
 target_link_libraries(ZymSiblings PUBLIC Zym)
 
 # The link order is the order of the type names in section .zym.type.
-zelmo_add_library(Zelmo schema/ZelmoSlot.cpp schema/ZelmoController.cpp DIRECTORIES schema)
+zelmo_add_library(Zelmo src/ZelmoSlot.cpp src/ZelmoController.cpp DIRECTORIES src/Zelmo)
 target_link_libraries(Zelmo PUBLIC ZymSiblings)
-target_include_directories(Zelmo PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
 
 # Loading the library is what registers its types. A program that finds them by name alone uses
 # none of its symbols, and a linker that defaults to --as-needed would drop it.

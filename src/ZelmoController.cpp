@@ -1,8 +1,8 @@
 // The start-up of the fan-controller schema.
 
+#include <Zelmo/Registration.h>
 #include <ZelmoController.h>
-#include <schema/Registration.h>
-#include <type/Registration.h>
+#include <ZymModel/Type/Registration.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The start-up of the fan-slot schema.
 
+#include <Zelmo/Registration.h>
 #include <ZelmoSlot.h>
-#include <schema/Registration.h>
-#include <type/Registration.h>
+#include <ZymModel/Type/Registration.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <siblings/FdlStatus.h>
-#include <siblings/Registration.h>
-#include <type/Define.h>
+#include <ZymModel/Type/Define.h>
+#include <ZymSiblings/FdlStatus.h>
+#include <ZymSiblings/Registration.h>
 
 namespace Hardware {
 

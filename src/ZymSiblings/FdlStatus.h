@@ -1,6 +1,6 @@
 #pragma once
 
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
 
 namespace Hardware {
 

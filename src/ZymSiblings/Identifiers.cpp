@@ -1,7 +1,7 @@
 #include <Zym/GenericIfValue.h>
-#include <siblings/Identifiers.h>
-#include <siblings/Registration.h>
-#include <type/Descriptor.h>
+#include <ZymModel/Type/Descriptor.h>
+#include <ZymSiblings/Identifiers.h>
+#include <ZymSiblings/Registration.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The identifiers and units. Each is made from its number: `FanId(7)`, `Units::Celsius(85.0)`.
 
 #include <Zym/ZymType.h>
-#include <type/Scalar.h>
+#include <ZymModel/Value/Scalar.h>
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include <siblings/IvroDesc.h>
-#include <siblings/Registration.h>
-#include <type/Define.h>
+#include <ZymModel/Type/Define.h>
+#include <ZymSiblings/IvroDesc.h>
+#include <ZymSiblings/Registration.h>
 
 namespace SmbusIvro {
 

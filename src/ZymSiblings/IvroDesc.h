@@ -1,9 +1,9 @@
 #pragma once
 
-#include <siblings/Identifiers.h>
-#include <siblings/PlainEntities.h>
-#include <siblings/Smbus.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
+#include <ZymSiblings/Identifiers.h>
+#include <ZymSiblings/PlainEntities.h>
+#include <ZymSiblings/Smbus.h>
 
 namespace SmbusIvro {
 

@@ -1,6 +1,6 @@
-#include <siblings/PinConfig.h>
-#include <siblings/Registration.h>
-#include <type/Define.h>
+#include <ZymModel/Type/Define.h>
+#include <ZymSiblings/PinConfig.h>
+#include <ZymSiblings/Registration.h>
 
 namespace Hardware::Gpio {
 

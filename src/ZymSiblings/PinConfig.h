@@ -1,7 +1,7 @@
 #pragma once
 
-#include <siblings/Identifiers.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
+#include <ZymSiblings/Identifiers.h>
 
 namespace Hardware::Gpio {
 

@@ -1,6 +1,6 @@
-#include <siblings/PinStatus.h>
-#include <siblings/Registration.h>
-#include <type/Define.h>
+#include <ZymModel/Type/Define.h>
+#include <ZymSiblings/PinStatus.h>
+#include <ZymSiblings/Registration.h>
 
 namespace Hardware::Gpio {
 

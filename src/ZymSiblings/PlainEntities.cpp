@@ -1,6 +1,6 @@
-#include <siblings/PlainEntities.h>
-#include <siblings/Registration.h>
-#include <type/Define.h>
+#include <ZymModel/Type/Define.h>
+#include <ZymSiblings/PlainEntities.h>
+#include <ZymSiblings/Registration.h>
 
 #define ZYM_DEFINE_PLAIN_ENTITY(Namespace, E)                                                      \
     ZYM_DEFINE_GENERIC_IF(Namespace::E, Zym::GenericIfEntity, ZYM_NO_NAMES, ZYM_NO_NAMES)          \

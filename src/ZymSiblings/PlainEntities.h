@@ -2,7 +2,7 @@
 
 // The entity types that the fan types only refer to. Here they have a name and nothing else.
 
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
 
 #define ZYM_PLAIN_ENTITY(Namespace, E)                                                             \
     namespace Namespace {                                                                          \

@@ -1,10 +1,10 @@
-#include <siblings/FdlConfig.h>
-#include <siblings/FdlStatus.h>
-#include <siblings/IvroDesc.h>
-#include <siblings/PinConfig.h>
-#include <siblings/PinStatus.h>
-#include <siblings/Registration.h>
-#include <type/Registration.h>
+#include <ZymModel/Type/Registration.h>
+#include <ZymSiblings/FdlConfig.h>
+#include <ZymSiblings/FdlStatus.h>
+#include <ZymSiblings/IvroDesc.h>
+#include <ZymSiblings/PinConfig.h>
+#include <ZymSiblings/PinStatus.h>
+#include <ZymSiblings/Registration.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <siblings/Registration.h>
-#include <siblings/Smbus.h>
-#include <type/Define.h>
+#include <ZymModel/Type/Define.h>
+#include <ZymSiblings/Registration.h>
+#include <ZymSiblings/Smbus.h>
 
 namespace Hardware {
 

@@ -2,7 +2,7 @@
 
 // The enumerations of the SMBus device model.
 
-#include <type/Enumeration.h>
+#include <ZymModel/Value/Enumeration.h>
 
 /// `ZYM_ENUM_MEMBERS` and `ZYM_ENUM_TABLE` for an enumeration that is in no class.
 #define ZYM_SMBUS_ENUM(Enum, ...)                                                                  \

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <genericif/Box.h>
+#include <ZymModel/Generic/Box.h>
 
 #include <deque>
 #include <map>

@@ -1,7 +1,7 @@
 #include <Zelmo/Controller/ControllerConfig.h>
-#include <schema/Registration.h>
-#include <schema/controller/ControllerConfigGenericIf.h>
-#include <type/Define.h>
+#include <Zelmo/Controller/ControllerConfigGenericIf.h>
+#include <Zelmo/Registration.h>
+#include <ZymModel/Type/Define.h>
 
 namespace Hardware::FanController {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Zelmo/Controller/FanConfig.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
 
 namespace Hardware::FanController {
 

@@ -1,7 +1,7 @@
 #include <Zelmo/Controller/ExpectedFanRpmRange.h>
-#include <schema/Registration.h>
-#include <type/Define.h>
-#include <type/ValueText.h>
+#include <Zelmo/Registration.h>
+#include <ZymModel/Type/Define.h>
+#include <ZymModel/Value/ValueText.h>
 
 namespace Hardware::FanController {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
 
 #include <iosfwd>
 
@@ -17,11 +17,10 @@ public:
     Zym::ZymType* fwkType() const { return _fwkType(); }
 
     constexpr ExpectedFanRpmRange() noexcept = default;
-    constexpr ExpectedFanRpmRange(unsigned char pwm, unsigned inletFanMinRpm,
-                                  unsigned inletFanMaxRpm, unsigned outletFanMinRpm,
-                                  unsigned outletFanMaxRpm) noexcept
-        : pwm(pwm), inletFanMinRpm(inletFanMinRpm), inletFanMaxRpm(inletFanMaxRpm),
-          outletFanMinRpm(outletFanMinRpm), outletFanMaxRpm(outletFanMaxRpm) {}
+    constexpr ExpectedFanRpmRange(unsigned char setting, unsigned inletMin, unsigned inletMax,
+                                  unsigned outletMin, unsigned outletMax) noexcept
+        : pwm(setting), inletFanMinRpm(inletMin), inletFanMaxRpm(inletMax),
+          outletFanMinRpm(outletMin), outletFanMaxRpm(outletMax) {}
     /// Reads the text form, and moves `position` past it. A field that the text leaves out is 0.
     ExpectedFanRpmRange(Zym::TextPosition& position, Zym::TextPosition const& end);
     /// Reads the wire form.

@@ -1,6 +1,6 @@
 #include <Zelmo/Controller/FanConfig.h>
-#include <schema/Registration.h>
-#include <type/Define.h>
+#include <Zelmo/Registration.h>
+#include <ZymModel/Type/Define.h>
 
 namespace Hardware::FanController {
 

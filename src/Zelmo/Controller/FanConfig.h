@@ -1,10 +1,10 @@
 #pragma once
 
 #include <Zelmo/Controller/ExpectedFanRpmRange.h>
-#include <siblings/Identifiers.h>
-#include <siblings/PinStatus.h>
-#include <siblings/PlainEntities.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
+#include <ZymSiblings/Identifiers.h>
+#include <ZymSiblings/PinStatus.h>
+#include <ZymSiblings/PlainEntities.h>
 
 namespace Hardware::FanController {
 

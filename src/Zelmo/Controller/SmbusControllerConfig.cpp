@@ -1,7 +1,7 @@
+#include <Zelmo/Controller/ControllerConfigGenericIf.h>
 #include <Zelmo/Controller/SmbusControllerConfig.h>
-#include <schema/Registration.h>
-#include <schema/controller/ControllerConfigGenericIf.h>
-#include <type/Define.h>
+#include <Zelmo/Registration.h>
+#include <ZymModel/Type/Define.h>
 
 namespace Hardware::FanController {
 

@@ -3,9 +3,9 @@
 #include <Zelmo/Controller/ControllerConfig.h>
 #include <Zelmo/Controller/TempSensorConfig.h>
 #include <Zelmo/Controller/VoltageSensorConfig.h>
-#include <siblings/IvroDesc.h>
-#include <siblings/PinConfig.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
+#include <ZymSiblings/IvroDesc.h>
+#include <ZymSiblings/PinConfig.h>
 
 namespace Hardware::FanController {
 

@@ -1,6 +1,6 @@
 #include <Zelmo/Controller/SmbusControllerStatus.h>
-#include <schema/Registration.h>
-#include <type/Define.h>
+#include <Zelmo/Registration.h>
+#include <ZymModel/Type/Define.h>
 
 namespace Hardware::FanController {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <Zelmo/Controller/SmbusControllerConfig.h>
-#include <siblings/PinStatus.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
+#include <ZymSiblings/PinStatus.h>
 
 namespace Hardware::FanController {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <siblings/Identifiers.h>
-#include <siblings/PlainEntities.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
+#include <ZymSiblings/Identifiers.h>
+#include <ZymSiblings/PlainEntities.h>
 
 #include <limits>
 

@@ -2,8 +2,8 @@
 
 #include <Zelmo/Slot/SlotConfig.h>
 #include <Zelmo/Slot/SupportedFanTray.h>
-#include <siblings/IvroDesc.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
+#include <ZymSiblings/IvroDesc.h>
 
 namespace Hardware::Fan {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <siblings/FdlConfig.h>
-#include <siblings/PinConfig.h>
-#include <siblings/PinStatus.h>
-#include <siblings/PlainEntities.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
+#include <ZymSiblings/FdlConfig.h>
+#include <ZymSiblings/PinConfig.h>
+#include <ZymSiblings/PinStatus.h>
+#include <ZymSiblings/PlainEntities.h>
 
 namespace Hardware::Fan {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <Zelmo/Slot/SlotConfig.h>
-#include <siblings/FdlStatus.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
+#include <ZymSiblings/FdlStatus.h>
 
 namespace Hardware::Fan {
 

@@ -1,6 +1,6 @@
+#include <Zelmo/Registration.h>
 #include <Zelmo/Slot/Status.h>
-#include <schema/Registration.h>
-#include <type/Define.h>
+#include <ZymModel/Type/Define.h>
 
 namespace Hardware::Fan {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Zelmo/Slot/SlotStatus.h>
-#include <type/Declare.h>
+#include <ZymModel/Type/Declare.h>
 
 namespace Hardware::Fan {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <Zym/NboAttrLog/StreamAdapter.h>
-#include <entity/Attribute.h>
-#include <entity/Relay.h>
+#include <ZymModel/Entity/Attribute.h>
+#include <ZymModel/Entity/Relay.h>
 
 namespace Zym::AttrLog {
 

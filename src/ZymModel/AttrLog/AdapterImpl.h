@@ -2,11 +2,11 @@
 
 // The operations of a type's stream adapter and flow, each a fold over the type's table.
 
-#include <attrlog/Adapter.h>
-#include <attrlog/ChildInput.h>
-#include <attrlog/Flush.h>
-#include <attrlog/Input.h>
-#include <attrlog/Transaction.h>
+#include <ZymModel/AttrLog/Adapter.h>
+#include <ZymModel/AttrLog/ChildInput.h>
+#include <ZymModel/AttrLog/Flush.h>
+#include <ZymModel/AttrLog/Input.h>
+#include <ZymModel/AttrLog/Transaction.h>
 
 namespace Zym::AttrLog {
 

@@ -2,9 +2,9 @@
 
 // How an entity gets its adapter, and the records that tell the peer of it.
 
-#include <attrlog/Guards.h>
-#include <attrlog/Writer.h>
-#include <type/TypeOf.h>
+#include <ZymModel/AttrLog/Guards.h>
+#include <ZymModel/AttrLog/Writer.h>
+#include <ZymModel/Value/TypeOf.h>
 
 namespace Zym::AttrLog {
 

@@ -2,8 +2,8 @@
 
 // Applying the announcement of a child.
 
-#include <attrlog/Record.h>
-#include <entity/Collection.h>
+#include <ZymModel/AttrLog/Record.h>
+#include <ZymModel/Entity/Collection.h>
 
 #include <tuple>
 

@@ -3,7 +3,7 @@
 // Sending a collection: first whole, between two transaction markers, then its dirty keys. Both
 // stop where the stream fills or an id is missing, and go on from there.
 
-#include <attrlog/MemberOutput.h>
+#include <ZymModel/AttrLog/MemberOutput.h>
 
 namespace Zym::AttrLog {
 

@@ -6,8 +6,8 @@
 // `X(E, Form, Attr, attr)`. `Attr` is the attribute's line in the table, and `Form` one of Single,
 // String, References, Values and Children, which stands for pins too.
 
-#include <attrlog/Adapter.h>
-#include <attrlog/Flow.h>
+#include <ZymModel/AttrLog/Adapter.h>
+#include <ZymModel/AttrLog/Flow.h>
 
 #define ZYM_NO_NAMES(X, E)
 
@@ -22,22 +22,25 @@
     virtual void on##Attr();                                                                       \
     void zymReact(E::Schema::Attr) { on##Attr(); }
 #define ZYM_ADAPTER_MEMBERS_String(E, Attr, attr)                                                  \
-    ZYM_ADAPTER_MEMBERS_Single(E, Attr, attr) bool zymHandle##Attr##Serialize();
+    ZYM_ADAPTER_MEMBERS_Single(E, Attr, attr)                                                      \
+    bool zymHandle##Attr##Serialize();
 #define ZYM_ADAPTER_MEMBERS_Keyed(E, Attr)                                                         \
     virtual void on##Attr(ZYM_KEY(E, Attr) key);                                                   \
     void zymReact(E::Schema::Attr, ZYM_KEY(E, Attr) const& key) { on##Attr(key); }                 \
     bool zymHandle##Attr##SerializeColl();
 #define ZYM_ADAPTER_MEMBERS_Values(E, Attr, attr)                                                  \
-    ZYM_ADAPTER_MEMBERS_Keyed(E, Attr) void zymHandle##Attr##SerializeSing(                        \
-        ZYM_KEY(E, Attr) key, ZYM_ELEMENT(E, Attr) const& value, bool deleted);
+    ZYM_ADAPTER_MEMBERS_Keyed(E, Attr)                                                             \
+    void zymHandle##Attr##SerializeSing(ZYM_KEY(E, Attr) key, ZYM_ELEMENT(E, Attr) const& value,   \
+                                        bool deleted);
 #define ZYM_ADAPTER_MEMBERS_References(E, Attr, attr)                                              \
-    ZYM_ADAPTER_MEMBERS_Keyed(E, Attr) void zymHandle##Attr##SerializeSing(                        \
-        ZYM_KEY(E, Attr) key, ZYM_ELEMENT(E, Attr) const& member);
+    ZYM_ADAPTER_MEMBERS_Keyed(E, Attr)                                                             \
+    void zymHandle##Attr##SerializeSing(ZYM_KEY(E, Attr) key, ZYM_ELEMENT(E, Attr) const& member);
 #define ZYM_ADAPTER_MEMBERS_Children(E, Attr, attr)                                                \
-    ZYM_ADAPTER_MEMBERS_References(E, Attr, attr) ZYM_CHILD_ADAPTER(E, Attr)                       \
-        attr##NboAttrLogAdapterIs(Zym::Zym_BitSet bits, ZYM_ELEMENT(E, Attr) const& child,         \
-                                  unsigned value, Zym::Ptr<Zym::NboAttrLog::Out> const& unused,    \
-                                  Zym::PtrInterface* entry);                                       \
+    ZYM_ADAPTER_MEMBERS_References(E, Attr, attr)                                                  \
+    ZYM_CHILD_ADAPTER(E, Attr)                                                                     \
+    attr##NboAttrLogAdapterIs(Zym::Zym_BitSet bits, ZYM_ELEMENT(E, Attr) const& child,             \
+                              unsigned value, Zym::Ptr<Zym::NboAttrLog::Out> const& unused,        \
+                              Zym::PtrInterface* entry);                                           \
     ZYM_CHILD_ADAPTER(E, Attr) attr##NboAttrLogAdapterDel(ZYM_ELEMENT(E, Attr) const& child);      \
     ZYM_CHILD_ADAPTER(E, Attr)                                                                     \
     attr##NboAttrLogAdapter(Zym::Ptr<E::Schema::Attr::Member const> const&) const {                \

@@ -2,15 +2,15 @@
 
 // Defines the forwarders that Declare.h declares.
 
-#include <attrlog/AdapterImpl.h>
-#include <attrlog/Declare.h>
+#include <ZymModel/AttrLog/AdapterImpl.h>
+#include <ZymModel/AttrLog/Declare.h>
 
 #define ZYM_DEFINE_MEMBERS(E, Form, Attr, attr) ZYM_DEFINE_MEMBERS_##Form(E, Attr, attr)
 #define ZYM_DEFINE_MEMBERS_Single(E, Attr, attr)                                                   \
     void E::ZymNboAttrLogSa::on##Attr() { Zym::AttrLog::react<Schema::Attr>(*this); }
 #define ZYM_DEFINE_MEMBERS_String(E, Attr, attr)                                                   \
-    ZYM_DEFINE_MEMBERS_Single(E, Attr,                                                             \
-                              attr) bool E::ZymNboAttrLogSa::zymHandle##Attr##Serialize() {        \
+    ZYM_DEFINE_MEMBERS_Single(E, Attr, attr)                                                       \
+    bool E::ZymNboAttrLogSa::zymHandle##Attr##Serialize() {                                        \
         return Zym::AttrLog::writeString<Schema::Attr>(*this);                                     \
     }
 #define ZYM_DEFINE_MEMBERS_Keyed(E, Attr)                                                          \
@@ -21,20 +21,23 @@
         return Zym::AttrLog::writeCollection<Schema::Attr>(*this);                                 \
     }
 #define ZYM_DEFINE_MEMBERS_Values(E, Attr, attr)                                                   \
-    ZYM_DEFINE_MEMBERS_Keyed(E, Attr) void E::ZymNboAttrLogSa::zymHandle##Attr##SerializeSing(     \
+    ZYM_DEFINE_MEMBERS_Keyed(E, Attr)                                                              \
+    void E::ZymNboAttrLogSa::zymHandle##Attr##SerializeSing(                                       \
         ZYM_KEY(E, Attr) key, ZYM_ELEMENT(E, Attr) const& value, bool deleted) {                   \
         Zym::AttrLog::writeMember<Schema::Attr>(*this, key, value, deleted);                       \
     }
 #define ZYM_DEFINE_MEMBERS_References(E, Attr, attr)                                               \
-    ZYM_DEFINE_MEMBERS_Keyed(E, Attr) void E::ZymNboAttrLogSa::zymHandle##Attr##SerializeSing(     \
-        ZYM_KEY(E, Attr) key, ZYM_ELEMENT(E, Attr) const& member) {                                \
+    ZYM_DEFINE_MEMBERS_Keyed(E, Attr)                                                              \
+    void E::ZymNboAttrLogSa::zymHandle##Attr##SerializeSing(ZYM_KEY(E, Attr) key,                  \
+                                                            ZYM_ELEMENT(E, Attr) const& member) {  \
         Zym::AttrLog::writeMember<Schema::Attr>(*this, key, member, !member);                      \
     }
 #define ZYM_DEFINE_MEMBERS_Children(E, Attr, attr)                                                 \
-    ZYM_DEFINE_MEMBERS_References(E, Attr, attr) ZYM_CHILD_ADAPTER(E, Attr)                        \
-        E::ZymNboAttrLogSa::attr##NboAttrLogAdapterIs(                                             \
-            Zym::Zym_BitSet bits, ZYM_ELEMENT(E, Attr) const& child, unsigned value,               \
-            Zym::Ptr<Zym::NboAttrLog::Out> const&, Zym::PtrInterface* entry) {                     \
+    ZYM_DEFINE_MEMBERS_References(E, Attr, attr)                                                   \
+    ZYM_CHILD_ADAPTER(E, Attr)                                                                     \
+    E::ZymNboAttrLogSa::attr##NboAttrLogAdapterIs(                                                 \
+        Zym::Zym_BitSet bits, ZYM_ELEMENT(E, Attr) const& child, unsigned value,                   \
+        Zym::Ptr<Zym::NboAttrLog::Out> const&, Zym::PtrInterface* entry) {                         \
         return Zym::AttrLog::announce<Schema::Attr>(*this, bits, child, value, entry);             \
     }                                                                                              \
     ZYM_CHILD_ADAPTER(E, Attr)                                                                     \

@@ -4,7 +4,7 @@
 // collection.
 
 #include <Zym/NboAttrLog/StreamAdapter.h>
-#include <entity/Attribute.h>
+#include <ZymModel/Entity/Attribute.h>
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include <attrlog/Flush.h>
+#include <ZymModel/AttrLog/Flush.h>
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 // Draining a flow, attribute by attribute in the order of their ids.
 
-#include <attrlog/CollectionOutput.h>
-#include <attrlog/SingleOutput.h>
+#include <ZymModel/AttrLog/CollectionOutput.h>
+#include <ZymModel/AttrLog/SingleOutput.h>
 
 #include <array>
 #include <span>

@@ -1,4 +1,4 @@
-#include <attrlog/Guards.h>
+#include <ZymModel/AttrLog/Guards.h>
 
 namespace Zym::AttrLog {
 

@@ -3,8 +3,8 @@
 // What every writer decides before it writes: whether it may, and whether to do it now.
 
 #include <Zym/NboAttrLog/Demuxer.h>
-#include <attrlog/Flow.h>
-#include <type/KeptAttributes.h>
+#include <ZymModel/AttrLog/Flow.h>
+#include <ZymModel/Value/KeptAttributes.h>
 
 namespace Zym::AttrLog {
 

@@ -6,9 +6,9 @@
 // Whatever a change displaces is held until the change is over. If it died first, and its observers
 // changed this entity, the adapter would take their change for the one that it is applying.
 
-#include <attrlog/Record.h>
-#include <attrlog/SingleOutput.h>
-#include <entity/Collection.h>
+#include <ZymModel/AttrLog/Record.h>
+#include <ZymModel/AttrLog/SingleOutput.h>
+#include <ZymModel/Entity/Collection.h>
 
 namespace Zym::AttrLog {
 

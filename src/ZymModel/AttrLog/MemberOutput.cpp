@@ -1,4 +1,4 @@
-#include <attrlog/MemberOutput.h>
+#include <ZymModel/AttrLog/MemberOutput.h>
 
 namespace Zym::AttrLog {
 

@@ -2,8 +2,8 @@
 
 // The reactors of collections: one member, or its deletion, is written or owed.
 
-#include <attrlog/Announcement.h>
-#include <entity/Lookup.h>
+#include <ZymModel/AttrLog/Announcement.h>
+#include <ZymModel/Entity/Lookup.h>
 
 namespace Zym::AttrLog {
 

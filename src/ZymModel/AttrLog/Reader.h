@@ -1,9 +1,9 @@
 #pragma once
 
 #include <Zym/NboAttrLog/Demuxer.h>
-#include <entity/Attribute.h>
-#include <type/Scalar.h>
-#include <type/TypeOf.h>
+#include <ZymModel/Entity/Attribute.h>
+#include <ZymModel/Value/Scalar.h>
+#include <ZymModel/Value/TypeOf.h>
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include <attrlog/Record.h>
+#include <ZymModel/AttrLog/Record.h>
 
 #include <Zym/Dir.h>
 

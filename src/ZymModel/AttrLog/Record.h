@@ -2,8 +2,8 @@
 
 // One incoming record, and the steps of its handling that do not depend on the entity's type.
 
-#include <attrlog/Guards.h>
-#include <attrlog/Reader.h>
+#include <ZymModel/AttrLog/Guards.h>
+#include <ZymModel/AttrLog/Reader.h>
 
 #include <optional>
 #include <span>

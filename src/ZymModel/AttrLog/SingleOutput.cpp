@@ -1,4 +1,4 @@
-#include <attrlog/SingleOutput.h>
+#include <ZymModel/AttrLog/SingleOutput.h>
 
 namespace Zym::AttrLog {
 

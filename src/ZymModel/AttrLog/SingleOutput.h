@@ -2,8 +2,8 @@
 
 // The reactors of single attributes.
 
-#include <attrlog/Guards.h>
-#include <attrlog/Writer.h>
+#include <ZymModel/AttrLog/Guards.h>
+#include <ZymModel/AttrLog/Writer.h>
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include <attrlog/Transaction.h>
+#include <ZymModel/AttrLog/Transaction.h>
 
 namespace Zym::AttrLog {
 

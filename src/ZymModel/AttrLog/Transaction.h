@@ -3,7 +3,7 @@
 // Resynchronising a collection: a begin marks every member, the peer's records unmark those that it
 // has, and the end deletes the rest.
 
-#include <attrlog/Announcement.h>
+#include <ZymModel/AttrLog/Announcement.h>
 
 namespace Zym::AttrLog {
 

@@ -3,8 +3,8 @@
 // Records, and the wire form of the values in them.
 
 #include <Zym/NboAttrLog/StreamAdapter.h>
-#include <entity/Attribute.h>
-#include <type/Scalar.h>
+#include <ZymModel/Entity/Attribute.h>
+#include <ZymModel/Value/Scalar.h>
 
 namespace Zym::AttrLog {
 

@@ -5,7 +5,7 @@
 
 #include <Zym/Entity.h>
 #include <Zym/HashMap.h>
-#include <entity/List.h>
+#include <ZymModel/Entity/List.h>
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include <entity/Collection.h>
+#include <ZymModel/Entity/Collection.h>
 
 namespace Zym::Model {
 

@@ -3,8 +3,8 @@
 // The operations of the collections. Each is named for the public operation that it is the body of.
 
 #include <Zym/Text.h>
-#include <entity/Lookup.h>
-#include <entity/Mutator.h>
+#include <ZymModel/Entity/Lookup.h>
+#include <ZymModel/Entity/Mutator.h>
 
 #include <tuple>
 

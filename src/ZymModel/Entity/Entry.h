@@ -2,7 +2,7 @@
 
 // The entries through which a collection holds what cannot be in its hash map directly.
 
-#include <entity/Attribute.h>
+#include <ZymModel/Entity/Attribute.h>
 
 namespace Zym::Model {
 

@@ -2,7 +2,7 @@
 
 // The notification walk, and the mutator of a single attribute.
 
-#include <entity/Attribute.h>
+#include <ZymModel/Entity/Attribute.h>
 
 namespace Zym::Model {
 

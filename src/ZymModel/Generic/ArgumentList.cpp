@@ -1,4 +1,4 @@
-#include <genericif/ArgumentList.h>
+#include <ZymModel/Generic/ArgumentList.h>
 
 namespace Zym::Generic {
 

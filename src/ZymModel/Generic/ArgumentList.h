@@ -1,7 +1,7 @@
 #pragma once
 
-#include <entity/Attribute.h>
-#include <genericif/Box.h>
+#include <ZymModel/Entity/Attribute.h>
+#include <ZymModel/Generic/Box.h>
 
 #include <tuple>
 

@@ -3,8 +3,8 @@
 // `attributeOp` for each kind of attribute. Every check and conversion comes before the entity is
 // reached, so a call that is refused changes nothing.
 
-#include <entity/Lookup.h>
-#include <genericif/ArgumentList.h>
+#include <ZymModel/Entity/Lookup.h>
+#include <ZymModel/Generic/ArgumentList.h>
 
 namespace Zym::Generic {
 

@@ -3,7 +3,7 @@
 // Between typed values and the generic interfaces that carry them.
 
 #include <Zym/GenericIf.h>
-#include <type/TypeOf.h>
+#include <ZymModel/Value/TypeOf.h>
 
 namespace Zym {
 

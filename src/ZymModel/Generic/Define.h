@@ -1,9 +1,9 @@
 #pragma once
 
 // Stamps out the generic interface of an entity type and its relay. For `NAMES`, see
-// attrlog/Declare.h.
+// ZymModel/AttrLog/Declare.h.
 
-#include <genericif/EntityInterface.h>
+#include <ZymModel/Generic/EntityInterface.h>
 
 #define ZYM_GENERIC_CALLBACK(E, Form, Attr, attr) ZYM_GENERIC_CALLBACK_##Form(E, Attr)
 #define ZYM_GENERIC_CALLBACK_Single(E, Attr)                                                       \

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <Zym/GenericIfEntity.h>
-#include <entity/Relay.h>
-#include <genericif/Iteration.h>
+#include <ZymModel/Entity/Relay.h>
+#include <ZymModel/Generic/Iteration.h>
 
 namespace Zym::Generic {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <genericif/AttributeOp.h>
+#include <ZymModel/Generic/AttributeOp.h>
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // The generic interfaces of enumerations and of value types.
 
 #include <Zym/GenericIfValue.h>
-#include <genericif/AttributeOp.h>
+#include <ZymModel/Generic/AttributeOp.h>
 
 namespace Zym::Generic {
 

@@ -3,13 +3,13 @@
 // All that the header of an entity type needs.
 
 #include <Zym/Text.h>
-#include <attrlog/Declare.h>
-#include <entity/Attribute.h>
-#include <entity/Entry.h>
-#include <entity/Lookup.h>
-#include <entity/Notifiee.h>
-#include <genericif/Box.h>
-#include <type/Enumeration.h>
+#include <ZymModel/AttrLog/Declare.h>
+#include <ZymModel/Entity/Attribute.h>
+#include <ZymModel/Entity/Entry.h>
+#include <ZymModel/Entity/Lookup.h>
+#include <ZymModel/Entity/Notifiee.h>
+#include <ZymModel/Generic/Box.h>
+#include <ZymModel/Value/Enumeration.h>
 
 /// Opens the class of entity type `E` with what every type has. `NotifieeConst` and `Notifiee` are
 /// what observers derive from; the other nested classes are plumbing.
@@ -39,7 +39,7 @@ public:                                                                         
     Zym::BucketLink zymBucketLink
 
 /// Closes the header of a type: `E::Notifiee` and the stream adapter. For `NAMES`, see
-/// attrlog/Declare.h.
+/// ZymModel/AttrLog/Declare.h.
 #define ZYM_DECLARE_COMPANIONS(E, NAMES)                                                           \
     class ZYM_API E::Notifiee : public Zym::Model::MutableNotifieeOf<E> {};                        \
     ZYM_DECLARE_STREAM_ADAPTER(E, NAMES, ZYM_NO_NAMES, 0)

@@ -2,11 +2,11 @@
 
 // All that the source file of a type needs. The macros define what those of Declare.h declared.
 
-#include <attrlog/Define.h>
-#include <entity/Collection.h>
-#include <genericif/Define.h>
-#include <genericif/ValueInterfaces.h>
-#include <type/Descriptor.h>
+#include <ZymModel/AttrLog/Define.h>
+#include <ZymModel/Entity/Collection.h>
+#include <ZymModel/Generic/Define.h>
+#include <ZymModel/Generic/ValueInterfaces.h>
+#include <ZymModel/Type/Descriptor.h>
 
 #include <ostream>
 

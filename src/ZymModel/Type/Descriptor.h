@@ -3,10 +3,10 @@
 // The descriptors of the types, and the making of each one's singleton.
 
 #include <Zym/Text.h>
-#include <attrlog/Announcement.h>
-#include <attrlog/Reader.h>
-#include <genericif/ArgumentList.h>
-#include <type/TypeOf.h>
+#include <ZymModel/AttrLog/Announcement.h>
+#include <ZymModel/AttrLog/Reader.h>
+#include <ZymModel/Generic/ArgumentList.h>
+#include <ZymModel/Value/TypeOf.h>
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include <type/Introspection.h>
+#include <ZymModel/Type/Introspection.h>
 
 namespace Zym::Model {
 

@@ -3,8 +3,8 @@
 // What the introspection reactor is told of each type: a fold over the type's table.
 
 #include <Zym/IntrospectionReactor.h>
-#include <entity/Attribute.h>
-#include <type/TypeOf.h>
+#include <ZymModel/Entity/Attribute.h>
+#include <ZymModel/Value/TypeOf.h>
 
 namespace Zym::Model {
 

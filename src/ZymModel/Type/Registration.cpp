@@ -1,4 +1,4 @@
-#include <type/Registration.h>
+#include <ZymModel/Type/Registration.h>
 
 #include <algorithm>
 #include <string>

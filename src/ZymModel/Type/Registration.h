@@ -3,8 +3,8 @@
 // The start-up of a schema: its types are announced to the introspection reactor, and registered by
 // name.
 
-#include <type/Introspection.h>
-#include <type/KeptAttributes.h>
+#include <ZymModel/Type/Introspection.h>
+#include <ZymModel/Value/KeptAttributes.h>
 
 #include <array>
 #include <span>

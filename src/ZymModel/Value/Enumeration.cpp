@@ -1,4 +1,4 @@
-#include <type/Enumeration.h>
+#include <ZymModel/Value/Enumeration.h>
 
 #include <algorithm>
 

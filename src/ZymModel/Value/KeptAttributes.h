@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Zym/ZymType.h>
-#include <entity/Attribute.h>
+#include <ZymModel/Entity/Attribute.h>
 
 #include <array>
 

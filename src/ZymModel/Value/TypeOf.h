@@ -3,7 +3,7 @@
 // From a C++ type to its descriptor and its registered name.
 
 #include <Zym/ZymType.h>
-#include <type/Enumeration.h>
+#include <ZymModel/Value/Enumeration.h>
 
 #include <string_view>
 #include <type_traits>

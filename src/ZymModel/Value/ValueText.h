@@ -3,8 +3,8 @@
 // The text form of a value type: Value('<qualified name>', ** {'<field>': <value>, ...})
 
 #include <Zym/Text.h>
-#include <entity/Attribute.h>
-#include <type/TypeOf.h>
+#include <ZymModel/Entity/Attribute.h>
+#include <ZymModel/Value/TypeOf.h>
 
 namespace Zym::Model {
 

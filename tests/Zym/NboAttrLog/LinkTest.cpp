@@ -1,7 +1,7 @@
 // Links over real sockets. ZELMO_PEER may name a peer program of the other word size.
 
-#include <link/Peer.h>
-#include <link/Socket.h>
+#include "Peer.h"
+#include "Socket.h"
 #include <support/MemoryPipe.h>
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 // The other process of the tests. It publishes populated trees, and exits with 0 if all was as it
 // should be.
 
-#include <link/Peer.h>
-#include <link/Socket.h>
+#include "Peer.h"
+#include "Socket.h"
 
 using namespace Support;
 using Zym::NboAttrLog::Link;

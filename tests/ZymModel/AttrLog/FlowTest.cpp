@@ -4,7 +4,7 @@
 #include "support/Allocations.h"
 #include "support/Dump.h"
 
-#include <attrlog/Flush.h>
+#include <ZymModel/AttrLog/Flush.h>
 
 namespace OutputTest {
 namespace {

@@ -1,6 +1,6 @@
 // A program that knows nothing but descriptors and names.
 
-#include <genericif/Fixture.h>
+#include "Fixture.h"
 
 namespace {
 

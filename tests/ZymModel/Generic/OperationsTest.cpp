@@ -1,4 +1,4 @@
-#include <genericif/Fixture.h>
+#include "Fixture.h"
 #include <support/Allocations.h>
 #include <support/Dump.h>
 
