@@ -17,11 +17,6 @@ void memberChanged(typename A::Owner& owner, typename A::Key const& key) {
     (owner.*A::notifier)(key);
 }
 
-/// A callback may let go of `owner`. One that nobody holds is being built or torn down.
-inline Ptr<Entity> holdAcrossCallbacks(Entity& owner) {
-    return owner.references() != 0 ? &owner : nullptr;
-}
-
 // Removal, for every kind of collection.
 
 template <class A>
@@ -73,6 +68,7 @@ Ptr<typename A::Stored> newEntry(typename A::Owner& owner, Arguments const&... a
 /// `<attr>Is(key, reference)` and `<attr>Is(value)`
 template <EntryCollection A>
 void store(typename A::Owner& owner, typename A::Key key, typename A::Element const& value) {
+    auto const held = holdAcrossRelease<typename A::Element>(owner);
     auto* const entry = A::of(owner).find(key);
     if constexpr (A::kind == Kind::references) {
         if (!value) {

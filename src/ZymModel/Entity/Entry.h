@@ -3,6 +3,7 @@
 // The entries through which a collection holds what cannot be in its hash map directly.
 
 #include <ZymModel/Entity/Attribute.h>
+#include <ZymModel/Entity/Hold.h>
 
 namespace Zym::Model {
 
@@ -65,7 +66,9 @@ public:
     /// Answers the pin, after applying its settings. If there is none, or it was made from other
     /// arguments, a new one without a parent takes its place. The id must be the entry's.
     Ptr<Pin> gpioIs(Name const& name, typename A::Value const&... arguments) {
-        if (auto old = pin_) {
+        auto const held = holdAcrossCallbacks(*this);
+        auto old = pin_; // Released last: its observers may take the new pin out.
+        if (old) {
             bool same = old->name() == name;
             ((same = offer<A>(*old, arguments, same)), ...);
             if (same)

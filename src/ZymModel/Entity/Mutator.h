@@ -3,6 +3,7 @@
 // The notification walk, and the mutator of a single attribute.
 
 #include <ZymModel/Entity/Attribute.h>
+#include <ZymModel/Entity/Hold.h>
 
 namespace Zym::Model {
 
@@ -52,6 +53,7 @@ template <class A>
 void assign(typename A::Owner& owner, typename A::Value const& value) {
     if (A::of(owner) == value)
         return;
+    auto const held = holdAcrossRelease<typename A::Value>(owner);
     A::of(owner) = value;
     owner.zymCountChange();
     if constexpr (Notifying<A>)
