@@ -85,12 +85,14 @@ public:
     virtual Ptr<GenericIf> clone() = 0;
     Ptr<GenericIf const> clone() const { return const_cast<GenericIf*>(this)->clone(); }
 
-    /// Raises `UnknownAttrException` for a name that the type does not have.
+    /// Raises `UnknownAttrException` for a name that neither the type nor a base has registered.
     virtual AttributeId attributeId(String8 name) const;
     /// Empty for an id that the type does not have.
     virtual String8 attributeString(AttributeId id) const;
     /// Answers null for a write, an absent member and a null reference. A call that is refused
-    /// changes nothing.
+    /// for its form changes nothing. But writing a member that exists applies its settings in the
+    /// order of the arguments, and those before a parameter that differs stay applied when that
+    /// raises `NameInUseException`.
     virtual Ptr<GenericIf> attributeOp(AttributeOp const& op, Ptr<GenericIf const> const& key,
                                        Ptr<GenericIf> const& value);
 

@@ -2,7 +2,7 @@
 
 namespace Zym::Generic {
 
-GenericIf::List const& elementsOf(GenericIf const* list) {
+GenericIf::List elementsOf(GenericIf const* list) {
     if (!dynamic_cast<GenericIf::List_ const*>(list))
         GenericIf::throwTypeException("Zym::GenericIf::List_");
     return *static_cast<GenericIf::List const*>(list->voidPtrIs(GenericIf::List::_fwkType()));

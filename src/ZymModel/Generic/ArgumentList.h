@@ -7,8 +7,9 @@
 
 namespace Zym::Generic {
 
-/// The elements of an argument list; `GenericIf::TypeException` if it is none.
-ZYM_API GenericIf::List const& elementsOf(GenericIf const* list);
+/// The elements of an argument list; `GenericIf::TypeException` if it is none. They are a copy,
+/// since converting one of them may change the list.
+ZYM_API GenericIf::List elementsOf(GenericIf const* list);
 
 /// Converts the elements, in order, to the values of the parameters `A`. One that is missing is
 /// refused with its parameter's name, and one too many with `owner`.

@@ -1,7 +1,7 @@
 #pragma once
 
 // `attributeOp` for each kind of attribute. Every check and conversion comes before the entity is
-// reached, so a call that is refused changes nothing.
+// reached, so a call that is refused here changes nothing.
 
 #include <ZymModel/Entity/Lookup.h>
 #include <ZymModel/Generic/ArgumentList.h>

@@ -37,7 +37,7 @@ public:
 
     /// From a list of all the fields; an empty one gives the default value.
     static Ptr<GenericIf> genericIfListConstructor(Ptr<GenericIf const> const& list) {
-        auto const& elements = elementsOf(list.get());
+        auto const elements = elementsOf(list.get());
         if (elements.empty())
             return GenericIf_Is(V(), false);
         auto const fields = unpack(Model::OwnAttributes<V>(), elements,

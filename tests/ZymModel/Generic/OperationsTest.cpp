@@ -144,6 +144,47 @@ TEST_F(Operations, RootsAndValuesAreBuiltFromListsAndAreWritable) {
     EXPECT_REFUSAL(build(range, {pwm, n, n, n, n, n}), "argument ExpectedFanRpmRange");
 }
 
+TEST_F(Operations, AnArgumentListIsWalkedAsItWasGiven) {
+    /// Stands for another interface, and empties its list when it is converted.
+    struct Meddler : GenericIf {
+        explicit Meddler(Any real) : GenericIf(false), real(std::move(real)) {}
+        void* voidPtrIs(Ptr<Zym::ZymType const> const& type) const override {
+            *list = List();
+            return real->voidPtrIs(type);
+        }
+        Zym::ZymType* type() const override { return real->type(); }
+        Zym::String8 strRep() const override { return real->strRep(); }
+        Any clone() override { return real->clone(); }
+        Any real;
+        List* list = nullptr;
+    };
+    auto const meddled = [](Any const& first, GenericIf::List rest) {
+        auto const meddler = make<Meddler>(first);
+        rest.insert(rest.begin(), meddler);
+        auto list = listOf(std::move(rest));
+        meddler->list = static_cast<GenericIf::List*>(list->voidPtrIs(list->type()));
+        return list;
+    };
+    call(box(trees.slotStates), "slotStatus", Op::write, {}, meddled(named("n"), {box(slot())}));
+    EXPECT_EQ(trees.slotStates->slotStatus("n")->config(), slot());
+    EXPECT_EQ(Config::_fwkType()->genericIf(meddled(named("n"), {}).get(), false)->obj()->name(),
+              "n");
+    auto const fields = meddled(box<unsigned char>(9), {box(1U), box(2U), box(3U), box(4U)});
+    EXPECT_EQ(
+        unbox<ExpectedFanRpmRange>(ExpectedFanRpmRange::_fwkType()->genericIf(fields.get(), false)),
+        ExpectedFanRpmRange(9, 1, 2, 3, 4));
+}
+
+TEST_F(Operations, ANameThatATypeHasNotRegisteredIsLookedUpInItsBases) {
+    // So it is when the library, unlike that of the base, was loaded with no introspection reactor.
+    auto const registered = Fan::SlotConfig::_fwkType()->type_Attr();
+    for (char const* const name : {"diagsMode", "name"}) {
+        auto const attr = registered->attrDel(name);
+        EXPECT_NO_THROW(EXPECT_EQ(box(slot())->attributeId(name), attr->id())) << name;
+        registered->attrIs(attr);
+    }
+}
+
 TEST_F(Operations, AValueIsComparedAndReadButNotWritten) {
     auto const value = box(ExpectedFanRpmRange(255, 1, 2, 3, 4));
     EXPECT_EQ(unbox<unsigned char>(call(value, "pwm", Op::read)), 255);
