@@ -28,6 +28,9 @@ ZYM_API String8 valueToStrep(double value);
 /// Between apostrophes, with the escapes \', \\ and, for what is not printable ASCII, \xHH.
 ZYM_API String8 valueToStrep(String8 const& value);
 ZYM_API String8 valueToStrep(Name const& value);
+inline String8 valueToStrep(char const* value) { return valueToStrep(String8(value)); }
+/// Any other raw pointer would be taken for a `bool`.
+String8 valueToStrep(void const*) = delete;
 /// The entity's `uriPath()` as a string, or "None".
 ZYM_API String8 valueToStrepOfRawPtr(Entity const* entity, std::type_info const& declaredType);
 template <class T>

@@ -26,7 +26,7 @@ public:
     /// Reads the wire form.
     ExpectedFanRpmRange(Zym::NboAttrLog::In* in, Zym::StreamBogon);
 
-    friend bool operator==(ExpectedFanRpmRange const&, ExpectedFanRpmRange const&) = default;
+    bool operator==(ExpectedFanRpmRange const&) const = default;
 
     unsigned char pwm = 0;
     unsigned inletFanMinRpm = 0;

@@ -28,12 +28,22 @@ TEST_F(Text, EnumerationsRefuseWhatIsNoEnumeratorButPrintIt) {
                    "junk at column 9 deserializing 'present'%s");
 }
 
+template <class T>
+concept HasTextForm = requires(T value) {
+    Zym::valueToStrep(value);
+};
+
+TEST_F(Text, APointerIsNotTakenForATruthValue) {
+    EXPECT_EQ(Zym::valueToStrep("abc"), "'abc'");
+    EXPECT_FALSE(HasTextForm<SlotStatus*>);
+}
+
 TEST_F(Text, ARangeReadsBackInAnyOrderAndWithFieldsLeftOut) {
     ExpectedFanRpmRange const range(40, 1000, 5000, 1200, 4294967295);
     auto const text = opening + "'pwm': 40, 'inletFanMinRpm': 1000, 'inletFanMaxRpm': 5000, "
                                 "'outletFanMinRpm': 1200, 'outletFanMaxRpm': 4294967295})";
     EXPECT_EQ(valueToStrep(range), text);
-    EXPECT_EQ(parse<ExpectedFanRpmRange>(text), range);
+    EXPECT_TRUE(range.operator==(parse<ExpectedFanRpmRange>(text)));
     EXPECT_EQ(parse<ExpectedFanRpmRange>(" " + opening +
                                          "'outletFanMinRpm' :\t2 ,'pwm':1, 'pwm': 255 } ) "),
               ExpectedFanRpmRange(255, 0, 0, 2, 0));
