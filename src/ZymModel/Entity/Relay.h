@@ -64,6 +64,7 @@ template <class E, class Owner, class Base>
 class ZYM_API RelayOwner : public Base {
 public:
     void notifierIs(Ptr<PtrInterface const> const& notifier) override {
+        unregisterAllButOwnRelay(); // First: releasing the old entity may destroy this object.
         if (relay_)
             relay_->notifierIs(notifier);
         Base::notifierIs(dynamic_cast<E const*>(notifier.get()));
@@ -101,12 +102,18 @@ protected:
     /// Completes the construction: from here on the owner has `relay`'s entity, and hears it.
     void adopt(Ptr<Relay<E, Owner>> relay) {
         relay_ = std::move(relay);
-        if constexpr (requires(Base const& base) { base.zymRelay(); })
-            Base::zymRelay()->isRegisteredNotifieeIs(false);
+        unregisterAllButOwnRelay();
         this->bind(relay_->rawNotifier());
     }
 
 private:
+    /// With the relay of the base in the list too, an inherited attribute would be heard twice.
+    void unregisterAllButOwnRelay() {
+        if constexpr (requires(Base const& base) { base.zymRelay(); })
+            Base::zymRelay()->isRegisteredNotifieeIs(false);
+        this->isRegisteredNotifieeIs(false);
+    }
+
     Ptr<Relay<E, Owner>> relay_;
 };
 

@@ -140,6 +140,56 @@ TEST_F(Notification, StreamAdaptersHearFirstAndAReactivatedNotifieeLast) {
     EXPECT_EQ(status->notifiees().tail(), a.get());
 }
 
+TEST_F(Notification, ARebindingLeavesAnAdaptersOwnRelayAloneRegistered) {
+    auto const out = make<Zym::NboAttrLog::Out>(nullptr);
+    auto const first = makeController(), second = makeController();
+    auto const adapter = Zym::narrow<SmbusControllerConfig::ZymNboAttrLogSa>(
+        first->zymNboAttrLogSaIs({}, 1, out, nullptr));
+    ControllerConfig::ZymNboAttrLogSa const& base = *adapter;
+    for (auto const& entity : {first, second}) {
+        base.zymRelay()->isRegisteredNotifieeIs(true);
+        adapter->isRegisteredNotifieeIs(true);
+        adapter->notifierIs(entity);
+        EXPECT_EQ(entity->notifiees().size(), 1U);
+        EXPECT_EQ(entity->notifiees().head(), adapter->zymRelay().get());
+        EXPECT_FALSE(adapter->isRegisteredNotifiee());
+    }
+    EXPECT_TRUE(first->notifiees().empty());
+}
+
+TEST_F(Notification, ADerivedTypeCallsWhoeverHasItsInterface) {
+    struct OfBase : FdlConfig::NotifieeConst {
+        void onDiagsMode() override { heard += "b"; }
+        std::string heard;
+    };
+    struct OfSlot : Fan::SlotConfig::NotifieeConst {
+        void onDiagsMode() override { heard += "d"; }
+        void onReady() override { heard += "r"; }
+        std::string heard;
+    };
+    struct OfBoth : OfBase, OfSlot {};
+    auto const slot = make<Fan::SlotConfig>("slot");
+    auto const ofBase = observe<OfBase>(slot);
+    auto const ofSlot = observe<OfSlot>(slot);
+    auto* const both = new OfBoth;
+    Ptr<OfBase> const listed = both; // Only this part is in the list.
+    listed->notifierIs(slot);
+    listed->isRegisteredNotifieeIs(true);
+
+    slot->diagsModeIs(true);
+    slot->readyIs(true);
+    EXPECT_EQ(ofBase->heard, "b");
+    EXPECT_EQ(ofSlot->heard, "dr");
+    EXPECT_EQ(both->OfBase::heard + "," + both->OfSlot::heard, "b,r");
+    EXPECT_EQ(ofSlot->notifier(), slot);
+
+    auto const mere = make<FdlConfig>("mere", 0ULL, 0ULL);
+    ofSlot->notifierIs(mere);
+    mere->diagsModeIs(true);
+    EXPECT_EQ(ofSlot->heard, "drd");
+    EXPECT_EQ(ofSlot->notifier(), nullptr);
+}
+
 TEST_F(Notification, ANotifieeMayRegisterInItsConstructor) {
     struct Eager : Observer {
         Eager(Log& log, Ptr<SmbusControllerStatus> const& status) : Observer(log, "eager") {
