@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace Bench {
 
@@ -37,16 +38,61 @@ inline double heapBytes() {
     return static_cast<double>(heap.uordblks + heap.hblkhd);
 }
 
-/// Counts the changes of `resetCount`.
-class Counter final : public ControllerStatus::NotifieeConst {
-public:
-    explicit Counter(Zym::Ptr<ControllerStatus> const& status) {
-        notifierIs(status);
-        isRegisteredNotifieeIs(true);
+/// An observer of attribute `A`, whose callback counts in `heard`.
+template <class A>
+struct Counter : A::Owner::NotifieeConst {
+    using Entity = typename A::Owner;
+
+    /// Makes change `number`, counted from 1. It differs from the one before.
+    static void change(Entity& entity, unsigned number) { (entity.*A::setter)(valueOf(number)); }
+    static bool isAtChange(Entity const& entity, unsigned number) {
+        return A::of(entity) == valueOf(number);
     }
-    void onResetCount() override { ++heard; }
 
     std::uint64_t heard = 0;
+
+private:
+    /// A flag or an enumeration alternates, since a link refuses what is no enumerator.
+    static auto valueOf(unsigned number) {
+        using Value = typename A::Value;
+        return static_cast<Value>(std::is_same_v<Value, unsigned> ? number : number % 2);
+    }
+};
+
+template <class Observer>
+Zym::Ptr<Observer> observe(Zym::Ptr<typename Observer::Entity> const& entity) {
+    auto observer = Zym::make<Observer>();
+    observer->notifierIs(entity);
+    observer->isRegisteredNotifieeIs(true);
+    return observer;
+}
+
+// The subjects of a change: one plain type, and the three that derive from another. Each names the
+// root that owns such entities, and its one member there.
+
+struct OfPlain final : Counter<ControllerStatus::Schema::ResetCount> {
+    void onResetCount() override { ++heard; }
+    static auto newRoot() { return Hardware::FanController::statusFactory("controllers"); }
+    static auto memberOf(auto& root) { return root.fanControllerIs("controller", nullptr); }
+};
+
+struct OfSlotConfig final : Counter<Hardware::Fan::SlotConfig::Schema::Ready> {
+    void onReady() override { ++heard; }
+    static auto newRoot() { return Hardware::Fan::configFactory("fans"); }
+    static auto memberOf(auto& root) { return root.slotConfigIs("slot"); }
+};
+
+struct OfSlotStatus final : Counter<Hardware::Fan::SlotStatus::Schema::State> {
+    void onState() override { ++heard; }
+    static auto newRoot() { return Hardware::Fan::statusFactory("fans"); }
+    static auto memberOf(auto& root) { return root.slotStatusIs("slot", nullptr); }
+};
+
+struct OfControllerConfig final
+    : Counter<Hardware::FanController::SmbusControllerConfig::Schema::Ready> {
+    void onReady() override { ++heard; }
+    static auto newRoot() { return Hardware::FanController::configFactory("controllers"); }
+    static auto memberOf(auto& root) { return root.fanControllerIs("controller", "", nullptr, {}); }
 };
 
 } // namespace Bench

@@ -10,25 +10,31 @@ namespace {
 using Op = Zym::GenericIf::AttributeOp;
 
 /// One effective change, heard by so many observers.
-template <unsigned observers>
+template <class Subject, unsigned observers>
 void change(State& state) {
-    auto const status = Zym::make<ControllerStatus>("controller", nullptr);
-    std::vector<Zym::Ptr<Counter>> counters;
+    auto const entity = Subject::memberOf(*Subject::newRoot());
+    std::vector<Zym::Ptr<Subject>> counters;
     while (counters.size() != observers)
-        counters.push_back(Zym::make<Counter>(status));
+        counters.push_back(observe<Subject>(entity));
 
-    unsigned value = 0;
+    unsigned changes = 0;
     for (auto _ : state)
-        status->resetCountIs(++value);
+        Subject::change(*entity, ++changes);
 
-    bool ok = status->resetCount() == value && status->version() == value;
+    bool ok = Subject::isAtChange(*entity, changes) && entity->version() == changes;
     for (auto const& counter : counters)
         ok = ok && counter->heard == operations(state);
     verify(state, ok, "a change was lost");
 }
-BENCHMARK(change<0>)->Name("change0/zelmo");
-BENCHMARK(change<1>)->Name("change1/zelmo");
-BENCHMARK(change<8>)->Name("change8/zelmo");
+BENCHMARK(change<OfPlain, 0>)->Name("change0/zelmo");
+BENCHMARK(change<OfPlain, 1>)->Name("change1/zelmo");
+BENCHMARK(change<OfSlotConfig, 1>)->Name("change1SlotConfig/zelmo");
+BENCHMARK(change<OfSlotStatus, 1>)->Name("change1SlotStatus/zelmo");
+BENCHMARK(change<OfControllerConfig, 1>)->Name("change1ControllerConfig/zelmo");
+BENCHMARK(change<OfPlain, 8>)->Name("change8/zelmo");
+BENCHMARK(change<OfSlotConfig, 8>)->Name("change8SlotConfig/zelmo");
+BENCHMARK(change<OfSlotStatus, 8>)->Name("change8SlotStatus/zelmo");
+BENCHMARK(change<OfControllerConfig, 8>)->Name("change8ControllerConfig/zelmo");
 
 /// Looks an attribute up by name, reads it as a boxed value and unboxes that.
 void reflectRead(State& state) {

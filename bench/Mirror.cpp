@@ -59,27 +59,30 @@ struct Connection {
 
 /// Makes a batch of changes, then pumps until the replica's observer has heard each. The time is
 /// that of one change.
-template <unsigned batch>
+template <class Subject, unsigned batch>
 void mirrorChanges(State& state) {
-    auto const published = FanController::statusFactory("controllers");
-    auto const mirrored = FanController::statusFactory("controllers");
-    auto const status = published->fanControllerIs("controller", nullptr);
+    auto const published = Subject::newRoot();
+    auto const mirrored = Subject::newRoot();
+    auto const entity = Subject::memberOf(*published);
     Connection connection(published, mirrored);
     connection.settle();
-    auto const counter = Zym::make<Counter>(mirrored->fanController("controller"));
+    auto const counter = observe<Subject>(Subject::memberOf(*mirrored));
 
-    unsigned value = 0;
+    unsigned changes = 0;
     bool ok = true;
     while (ok && state.KeepRunningBatch(batch)) {
         for (unsigned change = 0; change < batch; ++change)
-            status->resetCountIs(++value);
-        ok = connection.pumpUntil([&] { return counter->heard == value; });
+            Subject::change(*entity, ++changes);
+        ok = connection.pumpUntil([&] { return counter->heard == changes; });
     }
 
-    verify(state, ok && counter->notifier()->resetCount() == value, "a change was lost");
+    verify(state, ok && Subject::isAtChange(*counter->notifier(), changes), "a change was lost");
 }
-BENCHMARK(mirrorChanges<1'000>)->Name("mirrorStream/zelmo");
-BENCHMARK(mirrorChanges<1>)->Name("mirrorLatency/zelmo");
+BENCHMARK(mirrorChanges<OfPlain, 1'000>)->Name("mirrorStream/zelmo");
+BENCHMARK(mirrorChanges<OfSlotConfig, 1'000>)->Name("mirrorStreamSlotConfig/zelmo");
+BENCHMARK(mirrorChanges<OfSlotStatus, 1'000>)->Name("mirrorStreamSlotStatus/zelmo");
+BENCHMARK(mirrorChanges<OfControllerConfig, 1'000>)->Name("mirrorStreamControllerConfig/zelmo");
+BENCHMARK(mirrorChanges<OfPlain, 1>)->Name("mirrorLatency/zelmo");
 
 Zym::Ptr<Fan::Config> populatedConfig(unsigned population) {
     auto config = Fan::configFactory("fans");
