@@ -4,6 +4,7 @@
 #include <Zym/Notifiee.h>
 
 #include <cstdint>
+#include <typeinfo>
 
 namespace Zym {
 
@@ -115,8 +116,23 @@ public:
     void notifierIs(Ptr<PtrInterface const> const& notifier) override;
     void isRegisteredNotifieeIs(bool registered) const override;
 
+    /// This notifiee as `Interface`, that of a derived entity type; null if it is none.
+    template <class Interface>
+    Interface* zymAs() noexcept {
+        if (derivedInterface_ == &typeid(Interface)) [[likely]]
+            return static_cast<Interface*>(this);
+        return dynamic_cast<Interface*>(this); // Another base of the same object may be one.
+    }
+
 protected:
     ~NotifieeConst() override;
+
+    /// Says that this is part of an `interface`, which spares `zymAs` the search.
+    void derivedInterfaceIs(std::type_info const& interface) noexcept {
+        derivedInterface_ = &interface;
+    }
+    /// `notifierIs` for an entity that is known to be of this interface's type, or null.
+    void attachTo(Entity* entity);
 
     /// `object` if it is of the entity type that this interface belongs to, otherwise null.
     virtual Entity const* asNotifier(PtrInterface const* object) const = 0;
@@ -128,6 +144,7 @@ private:
     void unlink() const noexcept;
 
     NotifieeConst* listLink_ = nullptr;
+    std::type_info const* derivedInterface_ = nullptr;
 };
 
 } // namespace Zym

@@ -70,7 +70,8 @@ public:
     /// A snapshot of up to this many members allocates nothing.
     static constexpr std::uint32_t inlineRoom = 8;
 
-    explicit SnapshotIterator(ListRaw<T> const& list) {
+    // Left to itself, the compiler inlines these two only for the types with few attributes.
+    [[gnu::always_inline]] explicit SnapshotIterator(ListRaw<T> const& list) {
         if (list.size() > inlineRoom) [[unlikely]] {
             spilled_ = std::make_unique<T*[]>(list.size());
             at_ = spilled_.get();
@@ -85,7 +86,7 @@ public:
     }
     SnapshotIterator(SnapshotIterator const&) = delete;
     SnapshotIterator& operator=(SnapshotIterator const&) = delete;
-    ~SnapshotIterator() {
+    [[gnu::always_inline]] ~SnapshotIterator() {
         while (at_ != end_)
             (*at_++)->referencesDec();
     }

@@ -58,9 +58,11 @@ void PtrInterface::NotifieeConst::hasNotificationActiveIs(bool active) {
 Entity::NotifieeConst::~NotifieeConst() { unlink(); }
 
 void Entity::NotifieeConst::notifierIs(Ptr<PtrInterface const> const& notifier) {
-    if (notifier.get() == rawNotifier())
-        return;
-    auto* const entity = const_cast<Entity*>(asNotifier(notifier.get()));
+    if (notifier.get() != rawNotifier())
+        attachTo(const_cast<Entity*>(asNotifier(notifier.get())));
+}
+
+void Entity::NotifieeConst::attachTo(Entity* entity) {
     if (entity == rawNotifier())
         return;
     Ptr<Entity> const old = isWeakReference() ? nullptr : rawNotifier(); // Dies last, if it must.

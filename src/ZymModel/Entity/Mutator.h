@@ -38,7 +38,7 @@ void notify(typename A::Owner const& owner, Key const&... key) {
         // Only the list of a derived type can hold notifiees of another interface.
         if constexpr (!Derived<typename A::Owner>)
             (static_cast<Interface&>(notifiee).*A::callback)(key...);
-        else if (auto* const own = dynamic_cast<Interface*>(&notifiee))
+        else if (auto* const own = notifiee.zymAs<Interface>())
             (own->*A::callback)(key...);
     });
 }

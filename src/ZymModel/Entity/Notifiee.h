@@ -28,6 +28,11 @@ class ZYM_API DerivedNotifieeOf : public Base::NotifieeConst {
 public:
     /// Null unless attached to an `E`.
     Ptr<E const> notifier() const { return dynamic_cast<E const*>(this->rawNotifier()); }
+
+private:
+    friend typename E::NotifieeConst;
+
+    DerivedNotifieeOf() noexcept { this->derivedInterfaceIs(typeid(typename E::NotifieeConst)); }
 };
 
 /// The base of `E::Notifiee`, an observer that may also change what it observes.

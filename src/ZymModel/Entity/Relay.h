@@ -49,7 +49,7 @@ protected:
         : owner_(owner.get()) {
         this->zym_bitSetIs(flags);
         E::Notifiee::isRegisteredNotifieeIs(true);
-        E::Notifiee::notifierIs(entity);
+        this->attachTo(entity.get());
         this->isWeakReferenceIs(true);
     }
 
