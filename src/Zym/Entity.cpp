@@ -4,6 +4,12 @@
 
 namespace Zym {
 
+namespace {
+std::uint64_t departures = 0;
+}
+
+std::uint64_t Entity::zymDepartures() noexcept { return departures; }
+
 Entity::~Entity() { zymDetachNotifiees(); }
 
 void Entity::zymDetachNotifiees() noexcept {
@@ -38,11 +44,12 @@ void Entity::handleZeroRef() const noexcept {
 
 void Entity::parentIs(Ptr<Entity> const& parent) {
     parent_ = parent.get();
+    if (parent)
+        return;
+    ++departures;
     // No resynchronisation will come to confirm a former child, and the mark would mute it.
-    if (!parent)
-        forEachStreamAdapter([](ZymNboAttrLogSa& adapter) {
-            adapter.zym_bitSet().flagIs(Flag::resyncMarked, false);
-        });
+    forEachStreamAdapter(
+        [](ZymNboAttrLogSa& adapter) { adapter.zym_bitSet().flagIs(Flag::resyncMarked, false); });
 }
 
 Ptr<ZymAttr const> Entity::parentAttr() const {

@@ -48,6 +48,15 @@ public:
     std::uint32_t accessCount() const noexcept { return accessCount_; }
     void zymCountChange() noexcept { ++version_; }
     void zymCountAccess() noexcept { ++accessCount_; }
+    /// The entity has another neighbour in its collection. That counts as a change too.
+    void zymCountRelinking() noexcept {
+        zymCountChange();
+        ++relinkings_;
+    }
+    /// False only if no mutator has changed the entity yet.
+    bool zymMayHaveChanged() const noexcept { return version_ != relinkings_; }
+    /// How often an entity of this process has left its parent.
+    static std::uint64_t zymDepartures() noexcept;
 
     /// The registered notifiees, those of stream adapters first.
     ListRaw<NotifieeConst> const& notifiees() const noexcept { return notifiees_; }
@@ -107,6 +116,8 @@ private:
     // What a demultiplexer must still know of an entity that has no adapter on it.
     std::uint32_t releasedOnDemuxer_ = 0;
     bool madeByCreationRecord_ = false;
+
+    std::uint16_t relinkings_ = 0;
 };
 
 /// A notifiee that is in its notifier's list, and so hears its changes, exactly while it is both

@@ -35,8 +35,8 @@ struct HashMapVTable {
         .link = [](PtrInterface& m) -> BucketLink& { return cast(m).zymBucketLink; },
         .onLinkSet =
             []([[maybe_unused]] PtrInterface& m) {
-                if constexpr (requires(Member & entity) { entity.zymCountChange(); })
-                    cast(m).zymCountChange();
+                if constexpr (requires(Member & entity) { entity.zymCountRelinking(); })
+                    cast(m).zymCountRelinking();
             },
     };
 };
@@ -62,6 +62,14 @@ public:
     Member* find(Key const& key) const noexcept { return search<Member const>(key); }
     Member* find(Key const& key) noexcept { return search<Member>(key); }
 
+    /// How many members are in the bucket of `key`.
+    std::size_t bucketLength(Key const& key) const noexcept {
+        std::size_t length = 0;
+        for (auto const* member = firstBeside(key); member; member = nextAfter(*member))
+            ++length;
+        return length;
+    }
+
     /// Raises `NameInUseException` if the member's key is taken.
     void newMember(Ptr<Member> const& member) {
         auto const& key = member->fwkKey();
@@ -81,13 +89,18 @@ public:
 private:
     static constexpr std::uint32_t initialBuckets = 4;
 
+    Member* firstBeside(Key const& key) const noexcept {
+        return empty() ? nullptr : static_cast<Member*>(head(bucketOf(bitReverse(hashOf(key)))));
+    }
+    static Member* nextAfter(Member const& member) noexcept {
+        return static_cast<Member*>(member.zymBucketLink.next());
+    }
+
     template <class ReadAs>
     Member* search(Key const& key) const noexcept {
-        if (empty())
-            return nullptr;
-        auto* member = static_cast<Member*>(head(bucketOf(bitReverse(hashOf(key)))));
+        auto* member = firstBeside(key);
         while (member && !(static_cast<ReadAs*>(member)->fwkKey() == key))
-            member = static_cast<Member*>(member->zymBucketLink.next());
+            member = nextAfter(*member);
         return member;
     }
 };

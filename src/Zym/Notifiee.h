@@ -17,6 +17,8 @@ namespace Flag {
 inline constexpr std::uint32_t readOnly = 0x4;
 /// The peer's changes are refused instead of applied.
 inline constexpr std::uint32_t readOnlyProxy = 0x8;
+/// The two bits above.
+inline constexpr std::uint32_t access = readOnly | readOnlyProxy;
 /// Input is being applied: the next reactor clears the bit and writes nothing.
 inline constexpr std::uint32_t entityReactorActive = 0x10;
 /// A child that the resynchronisation of its collection has not confirmed yet.
@@ -63,6 +65,10 @@ public:
             bits_ = set ? bits_ | flags : bits_ & ~flags;
         }
         constexpr Zym_BitSet without(std::uint32_t flags) const noexcept { return bits_ & ~flags; }
+        constexpr std::uint32_t access() const noexcept { return bits_ & Flag::access; }
+        constexpr Zym_BitSet withAccess(std::uint32_t flags) const noexcept {
+            return without(Flag::access).bits_ | flags;
+        }
         constexpr Zym_BitSet notificationFlags() const noexcept {
             return bits_ & notificationBitMask().bits_;
         }

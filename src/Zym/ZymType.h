@@ -4,6 +4,7 @@
 #include <Zym/ZymAttr.h>
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
 
     /// The key of `entity` in its collection; null for a type whose entities have none.
     virtual Ptr<GenericIf> keyOf(Entity const& entity, bool isConst) const;
+    /// For two entities of this type. True if the type has no key.
+    virtual bool haveSameKey(Entity const& /*a*/, Entity const& /*b*/) const { return true; }
+    using HeldVisitor = std::function<void(Entity const& held, bool isMember)>;
+    /// Calls `visit` with each member of `holder`, and with each entity that it refers to.
+    virtual void forEachHeld(Entity const& /*holder*/, HeldVisitor const& /*visit*/) const {}
     /// The child of `owner` that two steps of a path name; null if there is none.
     virtual Ptr<Entity> childOf(Entity const& owner, std::string_view collection,
                                 std::string_view key) const;

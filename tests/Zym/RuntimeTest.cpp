@@ -9,24 +9,33 @@ namespace {
 using namespace Support;
 using Runtime = LeakChecked;
 
-struct Item : Zym::PtrInterface {
-    explicit Item(std::uint64_t id) : id(id) {}
-    Zym::EntityId fwkKey() const { return id; }
+/// Its hash leaves out the top bits, so keys can be made to collide.
+struct Key {
+    std::uint64_t value() const { return number; }
+    std::uint32_t hash() const { return static_cast<std::uint32_t>(number >> 1); }
+    auto operator<=>(Key const&) const = default;
 
-    Zym::EntityId id; // Its hash leaves out the top bits, so keys can be made to collide.
+    std::uint64_t number;
+};
+
+struct Item : Zym::PtrInterface {
+    explicit Item(std::uint64_t number) : key{number} {}
+    Key fwkKey() const { return key; }
+
+    Key key;
     Zym::BucketLink zymBucketLink;
 };
-using Map = Zym::HashMap<Item, Zym::EntityId>;
+using Map = Zym::HashMap<Item, Key>;
 
 TEST_F(Runtime, AMapIsInHashOrderWhateverItsSizeAndHistory) {
-    auto const order = [](Zym::EntityId a, Zym::EntityId b) {
+    auto const order = [](Key a, Key b) {
         return std::pair(Zym::bitReverse(a.hash()), a) < std::pair(Zym::bitReverse(b.hash()), b);
     };
-    std::set<Zym::EntityId, decltype(order)> model;
+    std::set<Key, decltype(order)> model;
     std::mt19937_64 random(1);
     Map map;
     for (int step = 0; step < 3000; ++step) {
-        Zym::EntityId const key(random() & 0x3'0000'0000'01fe);
+        Key const key{random() & 0x3'0000'0000'01fe};
         if (Ptr<Item> const item = map.find(key)) {
             ASSERT_TRUE(map.deleteMember(item.get()));
             ASSERT_FALSE(map.deleteMember(item.get()));
@@ -39,7 +48,7 @@ TEST_F(Runtime, AMapIsInHashOrderWhateverItsSizeAndHistory) {
         auto const expected = model.lower_bound(key);
         ASSERT_TRUE(expected == model.end() ? !at : at && at.key() == *expected);
     }
-    std::vector<Zym::EntityId> walked;
+    std::vector<Key> walked;
     for (auto const& [key, item] : map)
         walked.push_back(key);
     EXPECT_EQ(walked, std::vector(model.begin(), model.end()));

@@ -32,9 +32,9 @@ void Demuxer::close() noexcept {
     std::erase(globalNboAttrLogDemuxerManager()->all_, this);
     // Entities may die below. Their adapters must find no link to write to, or to keep them alive.
     in_->demuxer_ = nullptr;
-    ready_.clear();
-    waiting_.clear();
-    releases_.clear();
+    queue_ = {};
+    roots_.clear();
+    dueReleases_.clear();
     for (auto adapter = reactors_.begin(); adapter; ++adapter)
         drop(adapter.key());
     mirrored_.clear();
@@ -46,6 +46,10 @@ Ptr<Demuxer::Adapter> Demuxer::reactorDel(EntityId const& id) {
         return nullptr;
     flowInDel(id);
     flowIs(*adapter, nullptr);
+    endRelease(*adapter);
+    if (std::exchange(adapter->isRoot_, false))
+        std::erase(roots_, adapter.get());
+    queue_.wakeAll(); // The entity can be made known anew, and the queue lets go of the adapter.
     reactors_.deleteMember(adapter.get());
     return adapter;
 }
@@ -53,6 +57,7 @@ Ptr<Demuxer::Adapter> Demuxer::reactorDel(EntityId const& id) {
 FlowIn* Demuxer::flowInIs(EntityId const& id) {
     if (auto* const existing = flowIn(id))
         return existing;
+    checkRoomForId(flowIns_, id);
     auto const made = make<FlowIn>(id);
     flowIns_.newMember(made);
     return made.get();
@@ -63,22 +68,28 @@ void Demuxer::flowInDel(EntityId const& id) noexcept {
         flowIns_.deleteMember(existing);
 }
 
-void Demuxer::reportCurrentException(Entity* entity, AttributeId attribute) {
-    Failure failure{entity, attribute, "unknown exception"};
+Demuxer::Trouble Demuxer::describeCurrentException() {
     try {
         if (auto const current = std::current_exception())
             std::rethrow_exception(current);
     } catch (ProtocolException const& error) {
-        return fail(error.message());
+        return {error.message(), true};
     } catch (Exception const& error) {
-        failure.reason = error.message();
+        return {error.message()};
     } catch (std::exception const& error) {
-        failure.reason = error.what();
+        return {error.what()};
     } catch (...) {
     }
+    return {"unknown exception"};
+}
+
+void Demuxer::reportCurrentException(Entity* entity, AttributeId attribute) {
+    auto const [reason, isDisagreement] = describeCurrentException();
+    if (isDisagreement)
+        return fail(reason);
     ++failures_;
     if (auto const handler = onFailure_) // A copy, which the handler cannot replace.
-        handler(failure);
+        handler({entity, attribute, reason});
 }
 
 } // namespace NboAttrLog

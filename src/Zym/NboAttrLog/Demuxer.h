@@ -2,6 +2,7 @@
 
 #include <Zym/HashMap.h>
 #include <Zym/NboAttrLog/FlowIn.h>
+#include <Zym/NboAttrLog/FlowQueue.h>
 #include <Zym/NboAttrLog/StreamAdapter.h>
 
 #include <deque>
@@ -57,15 +58,18 @@ public:
     void apply(Bytes record);
     /// Writes what is owed until the stream is full, and answers whether anything got done.
     bool drain();
-    /// Whether `drain()` may get something done, given room.
+    /// Whether `drain()` has something to try.
     bool hasWork() const noexcept;
+    /// How many members the transaction markers have walked so far.
+    std::uint64_t membersWalked() const noexcept { return membersWalked_; }
 
     // What the adapters use.
 
     /// The id that names `entity` here. One that the peer does not know is made known first, by a
     /// creation record or an announcement; if a record was open then, it is abandoned, and
     /// `AttrLogRecordException` has its writer start again. Raises `EntityIdUnavailableException`
-    /// while the entity's tree is not on the link, or the peer has yet to confirm or release it.
+    /// while the entity's tree is not on the link, or the peer has yet to confirm or release it,
+    /// and `TooLargeException` if the record that would make it known is beyond the limit.
     EntityId idFor(Entity const& entity);
     /// While it lives, the entities that are made known for a record of `writer` get its access
     /// bits.
@@ -86,6 +90,9 @@ public:
     /// Raises `ProtocolException` unless the peer may announce `member`, or a new member if that is
     /// null, under `id`.
     void checkAnnouncedId(Entity const* member, EntityId const& id) const;
+    /// The entity that holds `id`, if the peer may move it into a collection; null if the id is
+    /// free or `member`'s. Raises `ProtocolException` for one that has a parent or is a root.
+    Ptr<Entity> orphanUnder(EntityId const& id, Entity const* member) const;
     /// Raises `NameInUseException` if `member` is, or until its release was, bound to another id
     /// than `id`: the peer has deleted it and made another.
     void checkEphemeralEntityDeletion(Entity* member, EntityId const& id, bool) const;
@@ -93,6 +100,7 @@ public:
     /// How many numbers have arrived that are no enumerators of their type.
     std::uint64_t unknownEnums() const noexcept { return unknownEnums_; }
     void unknownEnumsInc(unsigned count) noexcept { unknownEnums_ += count; }
+    void membersWalkedInc(std::size_t count) noexcept { membersWalked_ += count; }
     /// Tells the program of the exception that is being handled. A `ProtocolException` fails the
     /// link.
     void reportCurrentException(Entity* entity, AttributeId attribute);
@@ -117,24 +125,44 @@ private:
         EntityId id;
         std::uint64_t recordsRead;
     };
+    struct Trouble {
+        String8 reason;
+        bool isDisagreement = false;
+    };
+
+    static Trouble describeCurrentException();
 
     // Ids: DemuxerIds.cpp
+    static Ptr<Entity> ownerOf(Entity const& entity);
     bool isOwn(EntityId id) const noexcept {
         return id.isOfSecondHalf() == (side_ == Side::second);
     }
     bool holds(StreamAdapter const& adapter) const noexcept;
     void assignOwnId(Adapter& adapter);
     void bind(Adapter& adapter, EntityId id);
-    void mention(StreamAdapter& adapter, std::uint64_t record) noexcept;
     Ptr<Adapter> knownAdapterOf(Entity const& entity) const;
     Ptr<Adapter> makeKnown(Entity& entity);
+    void announceAhead(Entity& member, Entity& owner);
     Ptr<Adapter> writeCreationRecord(Entity& entity, Zym_BitSet bits);
     bool mayAnnounce(Entity const& entity) const;
-    void addTree(Ptr<Entity> const& root, Zym_BitSet bits);
+
+    // Trees: DemuxerTrees.cpp
+    void checkRoot(Ptr<Entity> const& root) const;
+    void displaceNamesakes(Entity const& root);
+    bool bindMirroredRoot(Entity const& twin, EntityId id);
+    void addRoot(Adapter& adapter, Zym_BitSet bits);
+    void spreadAccess(Entity const& entity, std::uint32_t access);
+    void findCommonAccess() noexcept;
 
     // Release: DemuxerRelease.cpp
     void beginRelease(Adapter& adapter);
+    void endRelease(Adapter& adapter) noexcept;
+    void holdBackForReleases() noexcept;
+    bool mayWriteRelease() const noexcept;
     void writeReleases();
+    void hastenRelease(Adapter const& adapter);
+    void writeNextRelease();
+    void checkThatThePeerReads();
     void applyRelease();
     void applyReleaseAnswer(AttributeId answer);
     void drop(EntityId id);
@@ -142,7 +170,6 @@ private:
     // Flows: DemuxerFlows.cpp
     void flowIs(StreamAdapter& adapter, Ptr<FlowOut> flow) noexcept;
     void restartFlow(StreamAdapter& adapter);
-    void enqueue(StreamAdapter& adapter);
     void flush(Ptr<StreamAdapter> const& adapter);
 
     // Input: DemuxerInput.cpp
@@ -157,19 +184,23 @@ private:
     Ptr<Out> out_;
     HashMap<Adapter, EntityId> reactors_;
     HashMap<FlowIn, EntityId> flowIns_;
+
+    std::vector<Adapter*> roots_;
     std::vector<MirroredRoot> mirrored_;
-    /// The access bits that every tree on the link has; unset while there is none.
-    std::optional<Zym_BitSet> commonAccess_;
+    Zym_BitSet commonAccess_; ///< The access bits that every tree on the link was given.
     StreamAdapter const* writer_ = nullptr;
 
-    std::deque<Ptr<StreamAdapter>> ready_;
-    std::vector<Ptr<StreamAdapter>> waiting_; ///< Their flows got nowhere in the last drain.
-    bool waitingMayGoOn_ = false;
+    FlowQueue queue_;
     std::size_t flowOuts_ = 0;
-    std::vector<Release> releases_;
+
+    std::deque<Release> dueReleases_;
+    std::size_t writtenReleases_ = 0; ///< Those that the peer has yet to answer.
+    /// Where in the stream the releases and answers end that may not have been sent yet.
+    std::deque<std::uint64_t> releaseRecordEnds_;
 
     std::uint64_t idsDrawn_ = 0;
     std::uint64_t recordsRead_ = 0;
+    std::uint64_t membersWalked_ = 0;
     std::uint64_t unknownEnums_ = 0;
     std::uint64_t failures_ = 0;
     String8 error_;

@@ -11,20 +11,11 @@ void Demuxer::flowIs(StreamAdapter& adapter, Ptr<FlowOut> flow) noexcept {
     adapter.flow_ = std::move(flow);
 }
 
-void Demuxer::enqueue(StreamAdapter& adapter) {
-    if (adapter.isQueued_) {
-        waitingMayGoOn_ = true;
-        return;
-    }
-    ready_.emplace_back(&adapter);
-    adapter.isQueued_ = true;
-}
-
 Ptr<FlowOut> Demuxer::createFlowOut(Ptr<StreamAdapter> const& adapter, ConnectDesc const& desc,
                                     bool flag, AttributeId start) {
     if (!adapter->flow_) {
         flowIs(*adapter, adapter->flowOutIs(out_, desc, flag, start));
-        enqueue(*adapter);
+        queue_.push(*adapter);
     }
     return adapter->flow_;
 }
@@ -37,12 +28,12 @@ void Demuxer::restartFlow(StreamAdapter& adapter) {
     }
     flowIs(adapter, std::move(flow));
     adapter.syncMode_ = StreamAdapter::synchronising;
-    enqueue(adapter);
+    queue_.push(adapter);
 }
 
 bool Demuxer::hasWork() const noexcept {
     return state_ == open &&
-           (!releases_.empty() || !ready_.empty() || (waitingMayGoOn_ && !waiting_.empty()));
+           (mayWriteRelease() || (out_->hasSufficientBuffer() && queue_.hasTurns()));
 }
 
 bool Demuxer::drain() {
@@ -52,43 +43,39 @@ bool Demuxer::drain() {
     auto const flowsBefore = flowOuts_;
     writeReleases();
 
-    ready_.insert(ready_.end(), waiting_.begin(), waiting_.end());
-    waiting_.clear();
-    while (state_ == open && !ready_.empty() && out_->hasSufficientBuffer()) {
-        auto const adapter = std::move(ready_.front());
-        ready_.pop_front();
-        adapter->isQueued_ = false;
+    queue_.beginRound();
+    while (state_ == open && out_->hasSufficientBuffer()) {
+        auto const adapter = queue_.pop();
+        if (!adapter)
+            break;
         // The flow of an entity that is being released is queued again if the peer keeps it.
-        if (adapter->flow_ && !adapter->awaitsRelease_)
+        if (adapter->flow_ && !adapter->awaitsRelease())
             flush(adapter);
     }
-    // What one flow has sent may be what an earlier one waits for. Mere attempts change nothing.
-    waitingMayGoOn_ = out_->recordsWritten() != recordsBefore || flowOuts_ != flowsBefore;
-    return waitingMayGoOn_;
+    return out_->recordsWritten() != recordsBefore || flowOuts_ != flowsBefore || hasWork();
 }
 
-/// Gives one flow its turn, then discards it, queues it again, or has it wait for the next drain.
+/// Gives one flow its turn, then discards it, queues it again, or has it wait.
 void Demuxer::flush(Ptr<StreamAdapter> const& adapter) {
     auto const flow = adapter->flow_;
     auto const start = flow->nextFlushAt_.value_or(flow->attrId());
     auto const recordsBefore = out_->recordsWritten();
     try {
         flow->nextFlushAt_ = adapter->handleAttrFlowOut(start);
-    } catch (std::exception const& error) {
+    } catch (...) {
         // It would fail again, and without what it owes the trees can never agree.
-        return fail(String8("a flow failed: ") + error.what());
+        return fail("a flow failed: " + describeCurrentException().reason);
     }
-    if (adapter->flow_ != flow || adapter->isQueued_)
+    if (adapter->flow_ != flow || adapter->queuePlace_ != StreamAdapter::unqueued)
         return;
 
     if (flow->nextFlushAt_ == AttrId::none && !flow->hasDirtyAttributes()) {
         flowIs(*adapter, nullptr);
         adapter->syncMode_ = StreamAdapter::synchronised;
     } else if (out_->recordsWritten() != recordsBefore || flow->nextFlushAt_ != start) {
-        enqueue(*adapter);
+        queue_.push(*adapter);
     } else {
-        waiting_.push_back(adapter);
-        adapter->isQueued_ = true;
+        queue_.pushWaiting(*adapter);
     }
 }
 

@@ -8,25 +8,33 @@ namespace Zym::NboAttrLog {
 
 namespace {
 
-constexpr std::uint32_t accessFlags = Flag::readOnly | Flag::readOnlyProxy;
-
-/// The entity of whose collection `entity` is a member. A directory is none.
-Ptr<Entity> ownerOf(Entity const& entity) {
-    auto const parent = entity.parent();
-    return narrow<Dir>(parent) ? nullptr : parent;
-}
-
 [[noreturn]] void unavailable(Entity const& entity, char const* reason) {
     throw EntityIdUnavailableException(String8(entity.name()) + reason);
 }
 
+/// The descriptor of the collection that has `member`, also if its type was never announced.
+Ptr<ZymAttr const> collectionOf(Entity const& member, Entity const& owner) {
+    if (auto registered = member.parentAttr())
+        return registered;
+    auto const id = member.parentAttrId();
+    return make<ZymAttr>(owner.attributeString(id), owner.fwkType(), member.fwkType(),
+                         ZymAttr::AttrFlags(), id);
+}
+
 } // namespace
+
+/// The entity of whose collection `entity` is a member. A directory is none.
+Ptr<Entity> Demuxer::ownerOf(Entity const& entity) {
+    auto const parent = entity.parent();
+    return narrow<Dir>(parent) ? nullptr : parent;
+}
 
 bool Demuxer::holds(StreamAdapter const& adapter) const noexcept {
     return reactor(adapter.entityId()) == &adapter;
 }
 
 void Demuxer::assignOwnId(Adapter& adapter) {
+    adapter.zym_bitSet().flagIs(Flag::outputEnabled, false); // It may have had another id.
     bind(adapter, EntityId::fromNumber(++idsDrawn_, side_ == Side::second));
 }
 
@@ -43,35 +51,6 @@ void Demuxer::bind(Adapter& adapter, EntityId id) {
     adapter.isWeakReferenceIs(isOwn(id));
 }
 
-void Demuxer::mention(StreamAdapter& adapter, std::uint64_t record) noexcept {
-    adapter.lastMentionedIn_ = record;
-    waitingMayGoOn_ = true;
-}
-
-void Demuxer::addTree(Ptr<Entity> const& root, Zym_BitSet bits) {
-    if (state_ != open)
-        throwInternalException("the link is closed");
-    if (ownerOf(*ValidPtr(root)))
-        throwRangeException(root->fullName() + " is a member of a collection, not a root");
-    commonAccess_ = commonAccess_.value_or(accessFlags).value() & bits.value();
-}
-
-Ptr<Demuxer::Adapter> Demuxer::publish(Ptr<Entity> const& root, Zym_BitSet bits) {
-    addTree(root, bits);
-    if (knownAdapterOf(*root)) {
-        auto adapter = makeKnown(*root);
-        adapter->zym_bitSet().notificationFlagsIs(bits);
-        return adapter;
-    }
-    writeReleases(); // An earlier root of the same name must go first.
-    return writeCreationRecord(*root, bits.notificationFlags());
-}
-
-void Demuxer::mirror(Ptr<Entity> const& root, Zym_BitSet bits) {
-    addTree(root, bits);
-    mirrored_.push_back({root, bits.notificationFlags()});
-}
-
 Ptr<Demuxer::Adapter> Demuxer::knownAdapterOf(Entity const& entity) const {
     auto adapter = const_cast<Entity&>(entity).zymNboAttrLogSa(out_);
     return adapter && adapter->isKnownToPeer() && holds(*adapter) ? adapter : nullptr;
@@ -81,20 +60,20 @@ Ptr<Demuxer::Adapter> Demuxer::writeCreationRecord(Entity& entity, Zym_BitSet bi
     auto adapter = entity.zymNboAttrLogSaIs(bits, 1, out_, nullptr);
     adapter->zymOnInit();
     adapter->doSerializeOrphan();
-    waitingMayGoOn_ = true;
+    queue_.wakeAll();
     return adapter;
 }
 
 EntityId Demuxer::idFor(Entity const& entity) {
     auto adapter = knownAdapterOf(entity);
-    if (!adapter || adapter->awaitsRelease_) {
+    if (!adapter || adapter->awaitsRelease()) {
         bool const interrupts = out_->isRecordOpen();
         out_->abandonRecord();
         adapter = makeKnown(const_cast<Entity&>(entity));
         if (interrupts)
             throw AttrLogRecordException("a referenced entity had to be made known first");
     }
-    mention(*adapter, out_->recordsWritten() + 1);
+    adapter->lastMentionedIn_ = out_->recordsWritten() + 1;
     return adapter->entityId();
 }
 
@@ -112,29 +91,38 @@ bool Demuxer::mayAnnounce(Entity const& entity) const {
 
 Ptr<Demuxer::Adapter> Demuxer::makeKnown(Entity& entity) {
     if (auto known = knownAdapterOf(entity)) {
-        if (known->awaitsRelease_)
+        if (known->awaitsRelease())
             unavailable(entity, " is being released");
         return known;
     }
-    auto const owner = ownerOf(entity);
-    if (!owner) {
-        auto const access = writer_ ? writer_->zym_bitSet() : commonAccess_.value_or(0);
-        return writeCreationRecord(entity, access.value() & accessFlags);
-    }
+    if (auto const owner = ownerOf(entity))
+        announceAhead(entity, *owner);
+    else
+        writeCreationRecord(entity, (writer_ ? writer_->zym_bitSet() : commonAccess_).access());
 
-    if (!mayAnnounce(entity))
-        unavailable(entity, " belongs to a tree that is not on the link");
-    auto const parent = makeKnown(*owner);
-    if (!parent->flowOut() || !parent->flowOut()->owesAnnouncementOf(entity))
-        unavailable(entity, " has not been confirmed by the peer");
+    // Whoever was interrupted for this starts again, and must not be interrupted for it twice.
+    auto known = knownAdapterOf(entity);
+    if (!known)
+        throwInternalException(entity.fullName() + " cannot be made known to the peer");
+    return known;
+}
 
-    owner->fwkType()->childAttrLogIs(entity.parentAttr(), &entity, out_);
-    auto adapter = entity.zymNboAttrLogSa(out_);
+void Demuxer::announceAhead(Entity& member, Entity& owner) {
+    if (!mayAnnounce(member))
+        unavailable(member, " belongs to a tree that is not on the link");
+    auto const parent = makeKnown(owner);
+    // A stale member has no adapter. One that has is this end's: if its announcement is not owed
+    // any more because it was too large, this attempt says so to the writer.
+    bool const isOwed = parent->flowOut() && parent->flowOut()->owesAnnouncementOf(member);
+    if (!isOwed && !member.zymNboAttrLogSa(out_))
+        unavailable(member, " has not been confirmed by the peer");
+
+    owner.fwkType()->childAttrLogIs(collectionOf(member, owner), &member, out_);
+    auto const adapter = member.zymNboAttrLogSa(out_);
     if (!adapter)
-        unavailable(entity, " cannot be announced");
+        unavailable(member, " cannot be announced");
     parent->doFixChildFlags(adapter);
     adapter->doThis();
-    return adapter;
 }
 
 void Demuxer::checkAnnouncedId(Entity const* member, EntityId const& id) const {
@@ -145,6 +133,28 @@ void Demuxer::checkAnnouncedId(Entity const* member, EntityId const& id) const {
         throwProtocolException("an entity was announced under another one's id", id);
     if (isOwn(id) && !(holder && holder->isKnownToPeer()))
         throwProtocolException("an entity was announced under the released id", id);
+    if (!holder)
+        checkRoomForId(reactors_, id);
+}
+
+Ptr<Entity> Demuxer::orphanUnder(EntityId const& id, Entity const* member) const {
+    auto* const holder = reactor(id);
+    auto* const entity = holder && holder->isKnownToPeer() ? holder->zymNotifierEntity() : nullptr;
+    if (!entity || entity == member)
+        return nullptr;
+    entity->forEachStreamAdapter([&](Adapter const& adapter) {
+        if (adapter.isRoot_)
+            throwProtocolException(
+                "an entity was announced under another one's id, which is a root of the link:", id);
+    });
+    if (entity->parent())
+        throwProtocolException(
+            "an entity was announced under another one's id, which still has a parent:", id);
+    // To put back a former member changes nothing of it. Any other entity is the peer's to move
+    // only if it may write it.
+    if (entity->parentAttrId() == AttrId::none)
+        holder->checkPeerMayWrite(AttrId::none);
+    return entity;
 }
 
 void Demuxer::checkEphemeralEntityDeletion(Entity* member, EntityId const& id, bool) const {

@@ -46,7 +46,6 @@ void Demuxer::apply(Bytes record) {
     if (record.size() < headerSize)
         return fail("broken framing: a record is shorter than its header");
     ++recordsRead_;
-    waitingMayGoOn_ = true;
 
     auto const header = loadHeader(record.data());
     in_->payloadIs(record.subspan(headerSize));
@@ -75,6 +74,7 @@ void Demuxer::applyEntityRecord(Adapter& adapter, MsgHeader const& header) {
     auto const argument = in_->nextU32();
     if (type > StreamAdapter::transactionEnd)
         throwRangeException("StreamAdapter::AttrTransactionType");
+    queue_.wakeAll();
     adapter.handleAttrTransaction(header.attributeId,
                                   static_cast<StreamAdapter::AttrTransactionType>(type), argument);
 }
@@ -99,8 +99,7 @@ void Demuxer::applyLinkRecord(AttributeId id) {
 
 /// Answers the entity if it is a new one.
 Ptr<Entity> Demuxer::applyCreationRecord() {
-    auto const access = commonAccess_.value_or(0);
-    if (access.hasAny(Flag::readOnlyProxy))
+    if (commonAccess_.hasAny(Flag::readOnlyProxy))
         throwInternalException("write-update from readonly proxy: a creation record peerName: " +
                                out_->peerName());
     auto entity = readEntity(in_);
@@ -108,18 +107,10 @@ Ptr<Entity> Demuxer::applyCreationRecord() {
     auto const id = in_->nextEntityId();
     checkAnnouncedId(nullptr, id);
 
-    auto const attach = [&](Entity& target, Zym_BitSet bits) {
-        target.zymNboAttrLogSaIs(bits, 1, out_, nullptr)->doEntityIdIs(id, this, true);
-    };
-    for (auto const& [root, bits] : mirrored_) {
-        if (root->fwkType() == entity->fwkType() && root->name() == entity->name() &&
-            !knownAdapterOf(*root)) {
-            attach(*root, bits);
-            return nullptr;
-        }
-    }
+    if (bindMirroredRoot(*entity, id))
+        return nullptr;
     entity->madeByCreationRecord_ = true;
-    attach(*entity, access);
+    entity->zymNboAttrLogSaIs(commonAccess_, 1, out_, nullptr)->doEntityIdIs(id, this, true);
     return entity;
 }
 

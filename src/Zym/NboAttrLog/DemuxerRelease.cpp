@@ -2,23 +2,71 @@
 
 #include <Zym/NboAttrLog/Demuxer.h>
 
+#include <algorithm>
+
 namespace Zym::NboAttrLog {
 
 void Demuxer::beginRelease(Adapter& adapter) {
     if (state_ != open || !adapter.isKnownToPeer() || !holds(adapter))
         return;
     adapter.isWeakReferenceIs(false);
-    adapter.awaitsRelease_ = true;
     // Not written here: the last reference may go in the middle of another record.
-    releases_.push_back({adapter.entityId(), recordsRead_});
+    dueReleases_.push_back({adapter.entityId(), recordsRead_});
+    adapter.release_ = Adapter::Release::due;
+    holdBackForReleases();
+}
+
+void Demuxer::endRelease(Adapter& adapter) noexcept {
+    auto const stage = std::exchange(adapter.release_, Adapter::Release::none);
+    if (stage == Adapter::Release::written)
+        --writtenReleases_;
+    else if (stage == Adapter::Release::due)
+        std::erase_if(dueReleases_, [&](auto const& due) { return due.id == adapter.entityId(); });
+    holdBackForReleases();
+}
+
+/// Each release keeps an entity alive. A peer that does not answer is told of no further ones.
+void Demuxer::holdBackForReleases() noexcept {
+    out_->isHeldBackIs(dueReleases_.size() + writtenReleases_ >= maxUnansweredReleases);
+}
+
+bool Demuxer::mayWriteRelease() const noexcept {
+    return !dueReleases_.empty() && writtenReleases_ < maxUnansweredReleases;
 }
 
 void Demuxer::writeReleases() {
-    for (auto const& release : releases_) {
-        out_->nextHeaderIs({.entityId = linkEntityId, .attributeId = AttrId::release});
-        out_ << Out::beginPayload << release.id << release.recordsRead << Out::endRecord;
-    }
-    releases_.clear();
+    while (mayWriteRelease())
+        writeNextRelease();
+}
+
+/// Writes the release of `adapter` now, if it is still due, however many are ahead of it.
+void Demuxer::hastenRelease(Adapter const& adapter) {
+    auto const due = std::find_if(dueReleases_.begin(), dueReleases_.end(), [&](auto const& other) {
+        return other.id == adapter.entityId();
+    });
+    if (due == dueReleases_.end())
+        return;
+    std::iter_swap(dueReleases_.begin(), due);
+    writeNextRelease();
+}
+
+void Demuxer::writeNextRelease() {
+    auto const [id, recordsRead] = dueReleases_.front();
+    out_->nextHeaderIs({.entityId = linkEntityId, .attributeId = AttrId::release});
+    out_ << Out::beginPayload << id << recordsRead << Out::endRecord;
+    dueReleases_.pop_front();
+    ++writtenReleases_;
+    reactor(id)->release_ = Adapter::Release::written;
+    releaseRecordEnds_.push_back(out_->bytesSent() + out_->pending().size());
+}
+
+/// Releases and answers are written whether or not there is room, and the peer can ask for both.
+void Demuxer::checkThatThePeerReads() {
+    while (!releaseRecordEnds_.empty() && releaseRecordEnds_.front() <= out_->bytesSent())
+        releaseRecordEnds_.pop_front();
+    if (releaseRecordEnds_.size() >= maxUnreadReleaseRecords)
+        throwLimitReached("the peer does not read the answers that it asks for",
+                          "maxUnreadReleaseRecords", maxUnreadReleaseRecords);
 }
 
 void Demuxer::applyRelease() {
@@ -26,6 +74,7 @@ void Demuxer::applyRelease() {
     auto const recordsThePeerHasRead = in_->nextU64();
     if (isOwn(id))
         throwProtocolException("the peer released an id that is not its own:", id);
+    checkThatThePeerReads();
 
     // An id that is unknown here, because its record was refused, is as good as gone.
     auto const* const adapter = reactor(id);
@@ -33,6 +82,7 @@ void Demuxer::applyRelease() {
     out_->nextHeaderIs(
         {.entityId = linkEntityId, .attributeId = keep ? AttrId::keep : AttrId::gone});
     out_ << Out::beginPayload << id << Out::endRecord;
+    releaseRecordEnds_.push_back(out_->bytesSent() + out_->pending().size());
     if (keep || !adapter)
         return;
     if (auto* const entity = adapter->zymNotifierEntity())
@@ -43,13 +93,15 @@ void Demuxer::applyRelease() {
 void Demuxer::applyReleaseAnswer(AttributeId answer) {
     auto const id = in_->nextEntityId();
     Ptr<Adapter> const adapter = reactor(id);
-    if (!adapter || !adapter->awaitsRelease_)
+    if (!adapter || adapter->release_ != Adapter::Release::written)
         throwProtocolException("the peer answered a release that was not made, of id", id);
+    checkThatThePeerReads();
     if (answer == AttrId::gone)
         return drop(id);
-    adapter->awaitsRelease_ = false;
+    endRelease(*adapter);
+    queue_.wakeAll();
     if (adapter->flowOut())
-        enqueue(*adapter);
+        queue_.push(*adapter);
     adapter->isWeakReferenceIs(true); // If nothing holds the entity, its release starts again.
 }
 

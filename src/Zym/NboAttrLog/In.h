@@ -4,6 +4,7 @@
 #include <Zym/NboAttrLog/ByteQueue.h>
 #include <Zym/NboAttrLog/Wire.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace Zym {
@@ -26,6 +27,25 @@ inline MsgHeader loadHeader(std::uint8_t const* at) noexcept {
 }
 
 [[noreturn]] void throwProtocolException(char const* problem, EntityId id);
+/// The `ProtocolException` for a peer that has gone beyond the limit called `name`.
+[[noreturn]] ZYM_API void throwLimitReached(char const* problem, char const* name,
+                                            std::size_t limit);
+
+// These come before something that the peer chose goes into `map`: collisions make every search
+// slow.
+
+template <class Map>
+void checkRoomForId(Map const& map, EntityId id) {
+    if (map.bucketLength(id) >= maxBucketLength)
+        throwLimitReached("the peer's ids pile up in one bucket", "maxBucketLength",
+                          maxBucketLength);
+}
+
+template <class Map>
+void checkRoomForKey(Map const& map, typename Map::KeyType const& key) {
+    if (map.bucketLength(key) >= std::max(maxBucketLength, maxKeyDensity / map.buckets()))
+        throwLimitReached("the peer's keys pile up in one bucket", "maxKeyDensity", maxKeyDensity);
+}
 
 /// Reads the payload of one record. A reader that would go past its end, or meets a value that is
 /// none, raises `RangeException`.

@@ -14,30 +14,46 @@ namespace {
 /// The most that one `pump()` reads.
 constexpr std::size_t readSize = std::size_t{64} * 1024;
 
+std::size_t lengthOfFirst(ByteQueue const& records) noexcept {
+    return loadNumber<std::uint32_t>(records.bytes().data());
+}
+
+constexpr bool isPossibleLength(std::size_t length) noexcept {
+    return length >= headerSize && length <= maxRecordSize;
+}
+
 class SocketTransport final : public Transport {
 public:
     explicit SocketTransport(int descriptor) noexcept : descriptor_(descriptor) {}
 
     std::optional<std::size_t> read(Bytes into) override {
         auto const count = ::recv(descriptor_, into.data(), into.size(), MSG_DONTWAIT);
-        return count == 0 ? std::nullopt : outcome(count);
+        if (count <= 0 && wasReset_)
+            fail(ECONNRESET);
+        return count == 0 ? std::nullopt : std::optional(outcome(count));
     }
     std::optional<std::size_t> write(ConstBytes from) override {
-        return outcome(::send(descriptor_, from.data(), from.size(), MSG_DONTWAIT | MSG_NOSIGNAL));
+        auto const count =
+            ::send(descriptor_, from.data(), from.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (count >= 0 || (errno != EPIPE && errno != ECONNRESET))
+            return outcome(count);
+        // The socket tells of a reset only once, and what came before it is still to be read.
+        wasReset_ = errno == ECONNRESET;
+        return std::nullopt;
     }
 
 private:
-    static std::optional<std::size_t> outcome(ssize_t count) {
-        if (count >= 0)
-            return static_cast<std::size_t>(count);
-        if (errno == EAGAIN || errno == EINTR)
-            return 0;
-        if (errno == EPIPE || errno == ECONNRESET)
-            return std::nullopt;
-        throw std::system_error(errno, std::generic_category(), "the socket failed");
+    static std::size_t outcome(ssize_t count) {
+        if (count < 0 && errno != EAGAIN && errno != EINTR)
+            fail(errno);
+        return count < 0 ? 0 : static_cast<std::size_t>(count);
+    }
+    [[noreturn]] static void fail(int error) {
+        throw std::system_error(error, std::generic_category(), "the socket failed");
     }
 
     int descriptor_;
+    bool wasReset_ = false;
 };
 
 } // namespace
@@ -63,14 +79,14 @@ void Link::close() noexcept {
     if (isPumping_)
         demuxer_->fail({});
     else
-        demuxer_->close();
+        Ptr(demuxer_)->close(); // An observer of what dies with it may destroy the link.
 }
 
 bool Link::wantsToWrite() const noexcept {
     auto const state = demuxer_->state();
     return state == Demuxer::failed ||
-           (state == Demuxer::open &&
-            (peerStoppedReading_ || !demuxer_->out()->pending().empty() || demuxer_->hasWork()));
+           (state == Demuxer::open && (peerStoppedReading_ || hasRecord() ||
+                                       !demuxer_->out()->pending().empty() || demuxer_->hasWork()));
 }
 
 bool Link::pump() {
@@ -79,15 +95,16 @@ bool Link::pump() {
     bool progress = false;
     {
         ScopedValue const pumping(isPumping_, true);
-        progress |= applyRecords(); // Those that an exception from a handler has left.
-        progress |= receive();
+        // What an earlier pump has left comes first, so the input takes no more than one read.
+        if (!hasRecord())
+            progress |= receive();
         progress |= applyRecords();
         progress |= demuxer_->drain();
         progress |= send();
     }
     if (isOpen())
         return progress;
-    demuxer_->close();
+    close();
     return true;
 }
 
@@ -117,19 +134,27 @@ bool Link::receive() {
     return *count != 0;
 }
 
+/// Whether the input starts with a whole record, or with a length that no record can have.
+bool Link::hasRecord() const noexcept {
+    if (received_.size() < lengthSize)
+        return false;
+    auto const length = lengthOfFirst(received_);
+    return !isPossibleLength(length) || received_.size() - lengthSize >= length;
+}
+
 bool Link::applyRecords() {
+    auto const endOfShare = demuxer_->membersWalked() + maxMembersPerPump;
     bool appliedAny = false;
-    while (isOpen() && received_.size() >= lengthSize) {
-        auto const bytes = received_.bytes();
-        std::size_t const length = loadNumber<std::uint32_t>(bytes.data());
-        if (length < headerSize || length > maxRecordSize)
+    for (; isOpen() && hasRecord() && demuxer_->membersWalked() < endOfShare; appliedAny = true) {
+        auto const length = lengthOfFirst(received_);
+        if (!isPossibleLength(length)) {
             demuxer_->fail(format("broken framing: a record of %zu bytes", length));
-        if (!isOpen() || bytes.size() - lengthSize < length)
             break;
+        }
         // The bytes stay where they are until the next read.
+        auto const record = received_.bytes().subspan(lengthSize, length);
         received_.consume(lengthSize + length);
-        demuxer_->apply(bytes.subspan(lengthSize, length));
-        appliedAny = true;
+        demuxer_->apply(record);
     }
     return appliedAny;
 }

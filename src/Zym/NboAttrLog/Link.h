@@ -74,6 +74,7 @@ private:
     template <class Transfer>
     std::optional<std::size_t> transfer(Transfer operation);
     bool receive();
+    bool hasRecord() const noexcept;
     bool applyRecords();
     bool send();
 
@@ -81,7 +82,6 @@ private:
     Ptr<Demuxer> demuxer_;
     ByteQueue received_;
     bool isPumping_ = false;
-
     bool peerStoppedReading_ = false;
 };
 

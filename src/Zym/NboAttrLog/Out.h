@@ -24,7 +24,7 @@ public:
     /// `reverseLog` may be null.
     explicit Out(Ptr<In> reverseLog, std::size_t softLimit = defaultSoftLimit,
                  String8 peerName = {}) noexcept
-        : reverseLog_(std::move(reverseLog)), softLimit_(softLimit),
+        : reverseLog_(std::move(reverseLog)), softLimit_(softLimit), limit_(softLimit),
           peerName_(std::move(peerName)) {}
 
     /// The input of the same link.
@@ -32,10 +32,12 @@ public:
     Demuxer* demuxer() const noexcept { return reverseLog_ ? reverseLog_->demuxer() : nullptr; }
     String8 const& peerName() const noexcept { return peerName_; }
 
-    bool hasSufficientBuffer() const noexcept { return committed_ < softLimit_; }
+    bool hasSufficientBuffer() const noexcept { return committed_ < limit_; }
+    /// While set, the stream counts as full however little is in it.
+    void isHeldBackIs(bool heldBack) noexcept { limit_ = heldBack ? 0 : softLimit_; }
     /// Above `stringReserve` while there is room, otherwise 0.
     std::size_t freeBytes() const noexcept {
-        return hasSufficientBuffer() ? softLimit_ - committed_ + stringReserve : 0;
+        return hasSufficientBuffer() ? limit_ - committed_ + stringReserve : 0;
     }
     /// The most that a record with a piece of a string takes.
     static constexpr std::size_t maxMessageSize() noexcept { return 0x8000; }
@@ -81,7 +83,9 @@ public:
     void sent(std::size_t count) noexcept {
         buffer_.consume(count);
         committed_ -= count;
+        bytesSent_ += count;
     }
+    std::uint64_t bytesSent() const noexcept { return bytesSent_; }
 
 private:
     void closeSection() noexcept;
@@ -92,7 +96,9 @@ private:
     std::size_t committed_ = 0;
     std::size_t sectionSize_ = 0; ///< Where in the open record the open section's size goes.
     std::size_t softLimit_;
+    std::size_t limit_;
     std::uint64_t recordsWritten_ = 0;
+    std::uint64_t bytesSent_ = 0;
     String8 peerName_;
 };
 

@@ -22,9 +22,17 @@ StreamAdapter::SyncMode StreamAdapter::SyncModeInstance(unsigned number) {
 void StreamAdapter::doFixChildFlags(Ptr<StreamAdapter> const& child) {
     constexpr auto passing =
         Flag::entityReactorActive | Flag::resyncMarked | Flag::syncModeChanging;
+    child->announcedUnder(*this);
     child->zym_bitSetIs(child->zym_bitSet().without(passing).value() | Flag::outputEnabled);
+    if (auto* const demuxer = streamDemuxer()) {
+        child->lastMentionedIn_ = out_->recordsWritten();
+        demuxer->queue_.wakeAll();
+    }
+}
+
+void StreamAdapter::requeue() {
     if (auto* const demuxer = streamDemuxer())
-        demuxer->mention(*child, out_->recordsWritten());
+        demuxer->queue_.push(*this);
 }
 
 void StreamAdapter::doThis() {
@@ -59,17 +67,14 @@ void Adapter::doEntityIdIs(EntityId const& id, Demuxer* demuxer, bool) {
     demuxer->checkAnnouncedId(zymNotifierEntity(), id);
     demuxer->bind(*this, id);
     zym_bitSet().flagIs(Flag::outputEnabled, true);
+    demuxer->queue_.wakeAll();
 }
 
 bool Adapter::prepareImmediateTransmission(AttributeId id, bool mustDefer) {
     if (hasFlag(Flag::inFlush))
         return true;
-    if (auto const& flow = flowOut()) {
-        if (flow->hasValueIter(id))
-            flow->abortTransfer();
-        if (auto* const demuxer = streamDemuxer())
-            demuxer->waitingMayGoOn_ = true; // The change may be just what it waits for.
-    }
+    if (auto const& flow = flowOut(); flow && flow->hasValueIter(id))
+        flow->abortTransfer();
     return !mustDefer && continueFlowOut();
 }
 

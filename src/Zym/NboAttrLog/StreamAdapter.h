@@ -9,6 +9,10 @@
 
 namespace Zym {
 
+namespace NboAttrLog {
+class FlowQueue;
+}
+
 /// Ties an object to one out stream: its id there, its flags and the flow of what it owes.
 class ZYM_API StreamAdapter : public PtrInterface::NotifieeConst {
 public:
@@ -41,13 +45,31 @@ public:
 
     /// `child` has just been announced: it may write, and none of this one's passing states is its.
     void doFixChildFlags(Ptr<StreamAdapter> const& child);
+    /// Either end has announced the entity as a member of `parent`'s; call it before that makes the
+    /// entity known.
+    void announcedUnder(StreamAdapter const& parent) noexcept {
+        if (!isKnownToPeer())
+            firstParentId_ = parent.entityId();
+    }
+    /// Whether the entity was on the link before `parent`'s had it as a member there. Its
+    /// announcement then says only where it belongs: its state and access bits are settled.
+    bool isAdoptedBy(StreamAdapter const& parent) const noexcept {
+        return isKnownToPeer() && firstParentId_ != parent.entityId();
+    }
+    /// Whether the peer has yet to answer the release of the id. Until then nothing may name it.
+    bool awaitsRelease() const noexcept { return release_ != Release::none; }
 
     SyncMode syncMode() const noexcept { return syncMode_; }
     virtual void syncModeIs(SyncMode mode) { syncMode_ = mode; }
 
     /// Whether a record may be written now.
     bool continueFlowOut() const noexcept {
-        return out_ && out_->hasSufficientBuffer() && !awaitsRelease_;
+        return out_ && out_->hasSufficientBuffer() && !awaitsRelease();
+    }
+    /// The entity has changed. If its flow is waiting, that may be just what it waits for.
+    void wakeFlow() {
+        if (isWaiting() && !hasFlag(Flag::muted | Flag::inFlush)) [[unlikely]]
+            requeue();
     }
     /// Owes the entity's whole state from now on.
     void doThis();
@@ -76,16 +98,26 @@ protected:
 
 private:
     friend class NboAttrLog::Demuxer;
+    friend class NboAttrLog::FlowQueue;
+
+    enum class Release : std::uint8_t { none, due, written };
+    /// The places in the flow queue that are no index among those that wait.
+    static constexpr std::uint32_t ready = -2U, unqueued = -1U;
+
+    bool isWaiting() const noexcept { return queuePlace_ < ready; }
+    void requeue();
 
     Ptr<NboAttrLog::Out> out_;
     Ptr<NboAttrLog::FlowOut> flow_;
     Ptr<MsgChannel::Constrainer::ZymEntry> channel_;
     EntityId entityId_;
+    EntityId firstParentId_;
     /// The number of the last record of ours with this id in it.
     std::uint64_t lastMentionedIn_ = 0;
     SyncMode syncMode_ = unsynchronised;
-    bool isQueued_ = false;
-    bool awaitsRelease_ = false;
+    std::uint32_t queuePlace_ = unqueued;
+    Release release_ = Release::none;
+    bool isRoot_ = false; ///< The program has published the entity, or named it as a mirror.
 };
 
 /// The stream adapter of an entity, known as `Entity::ZymNboAttrLogSa`. Each entity type derives
@@ -104,6 +136,10 @@ public:
 
     /// Writes the entity's creation record, then owes its state.
     virtual void doSerializeOrphan() = 0;
+    /// For a root that stands in for `twin`, which the peer's creation record has made: takes its
+    /// settings. Raises `NameInUseException` afterwards if a parameter differs, as that cannot
+    /// change.
+    virtual void takeArgumentsOf(Entity const& twin) = 0;
     /// Applies a record from the link's input. Given `in`, it only reads the record from there, and
     /// sends this end's state of the attribute.
     virtual void handleAttrDeserialization(AttributeId id, DeserializationOptions options,

@@ -77,6 +77,10 @@ void throwProtocolException(char const* problem, EntityId id) {
         format("%s %#llx", problem, static_cast<unsigned long long>(id.value())));
 }
 
+void throwLimitReached(char const* problem, char const* name, std::size_t limit) {
+    throw ProtocolException(format("%s: %s is %zu", problem, name, limit));
+}
+
 std::uint64_t Out::connectionEidFor(Entity const& entity) const {
     if (!demuxer())
         throw EntityIdUnavailableException("the stream has no demultiplexer");

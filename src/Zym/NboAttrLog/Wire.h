@@ -24,8 +24,13 @@ public:
     constexpr std::uint64_t value() const noexcept { return value_; }
     constexpr bool isAssigned() const noexcept { return (value_ & 1) != 0; }
     constexpr bool isOfSecondHalf() const noexcept { return (value_ & secondHalfBit) != 0; }
+    /// Every bit takes part, for the ids that are still in use can lie any stride apart.
     constexpr std::uint32_t hash() const noexcept {
-        return static_cast<std::uint32_t>(value_ >> 1);
+        constexpr std::uint64_t golden = 0x9e3779b97f4a7c15;
+        auto mixed = value_;
+        for (int round = 0; round < 2; ++round)
+            mixed = (mixed ^ mixed >> 32) * golden;
+        return static_cast<std::uint32_t>(mixed >> 32);
     }
     friend constexpr auto operator<=>(EntityId, EntityId) noexcept = default;
 
@@ -74,6 +79,21 @@ inline constexpr std::size_t headerSize = 22;
 inline constexpr std::size_t maxRecordSize = std::size_t{1} << 20;
 /// The longest string that may be sent in pieces.
 inline constexpr std::size_t maxStreamedStringSize = std::size_t{1} << 26;
+
+/// While so many releases are unanswered the stream counts as full, and no more than so many are on
+/// the wire.
+inline constexpr std::size_t maxUnansweredReleases = 4096;
+/// The most releases and answers that may wait for the peer to read them. If it keeps to the limit
+/// above, there are at most that many of each.
+inline constexpr std::size_t maxUnreadReleaseRecords = 4 * maxUnansweredReleases;
+/// The most ids that the peer may put into one bucket of a hash map. Its keys may always be as
+/// many.
+inline constexpr std::size_t maxBucketLength = 128;
+/// A collection arrives in hash order, so its keys fill one bucket after the other of a map that is
+/// still small. They may lie as densely as those of a collection of this size would.
+inline constexpr std::size_t maxKeyDensity = std::size_t{1} << 24;
+/// A `pump()` whose transaction markers have walked so many members applies no further record.
+inline constexpr std::size_t maxMembersPerPump = 65536;
 
 } // namespace NboAttrLog
 } // namespace Zym

@@ -25,6 +25,7 @@ public:
     /// While input is applied, it also begins or ends a transaction on each collection.
     void syncModeIs(StreamAdapter::SyncMode mode) override;
 
+    void takeArgumentsOf(Entity const& twin) override;
     void handleAttrDeserialization(AttributeId id, StreamAdapter::DeserializationOptions options,
                                    unsigned size, Ptr<NboAttrLog::In> const& in) override;
     void handleAttrTransaction(AttributeId id, StreamAdapter::AttrTransactionType type,

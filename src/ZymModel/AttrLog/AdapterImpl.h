@@ -155,6 +155,24 @@ void Adapter<E>::bracketCollections() {
 }
 
 template <class E>
+void Adapter<E>::takeArgumentsOf(Entity const& twin) {
+    [[maybe_unused]] auto const& theirs = dynamic_cast<E const&>(twin);
+    auto const ours = this->notifier();
+    forEach(select(Model::OwnAttributes<E>(), Model::isSetting), [&]<class A>(A) {
+        if (A::of(*ours) == A::of(theirs))
+            return;
+        this->checkPeerMayWrite(A::id);
+        Sa::IsActiveAnchor const noEcho(*this);
+        ((*ours).*A::setter)(A::of(theirs));
+    });
+    forEach(select(Model::OwnAttributes<E>(), Model::isParameter), [&]<class A>(A) {
+        if (A::of(*ours) != A::of(theirs))
+            throwNameInUseException("the mirror " + ours->fullName() + " keeps its own " + A::name +
+                                    ", which is not the peer's");
+    });
+}
+
+template <class E>
 void Adapter<E>::handleAttrDeserialization(AttributeId id,
                                            StreamAdapter::DeserializationOptions options,
                                            unsigned size, Ptr<In> const& in) {

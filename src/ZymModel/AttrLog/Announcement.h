@@ -75,8 +75,11 @@ Ptr<ChildAdapter<A>> announce(Sa& parent, Zym_BitSet bits, typename A::Element c
     auto adapter = adapterOn(*ValidPtr(child), out);
     if (adapter) {
         adapter->zym_bitSet().notificationFlagsIs(bits);
+        adapter->zymOnInit(); // Whoever attached it need not have given it to the link.
         if (adapter->hasFlag(Flag::noAnnouncement))
             return adapter;
+        if (adapter->awaitsRelease())
+            throw EntityIdUnavailableException(String8(child->name()) + " is being released");
     } else {
         adapter = make<ChildAdapter<A>>(bits, child, value, out, entry);
         adapter->zymOnInit();

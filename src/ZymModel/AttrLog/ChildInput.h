@@ -31,16 +31,19 @@ public:
 
     void apply() {
         id_ = record_.in.peekEntityId();
+        idPosition_ = record_.in.position();
         auto const existing = Model::lookUp(std::as_const(A::of(owner_)), key());
-        if (auto const* const demuxer = sa_.streamDemuxer())
-            demuxer->checkAnnouncedId(existing.get(), id_);
-
-        Ptr<Member> member;
-        try {
-            Expect const remade(Exception::nameInUse);
-            member = existing ? confirm(*existing) : instantiate();
-        } catch (NameInUseException const&) {
-            member = replace();
+        auto member = checkId(existing.get());
+        if (member) {
+            Model::adopt<A>(owner_, member);
+            bindIfUnheard();
+        } else {
+            try {
+                Expect const remade(Exception::nameInUse);
+                member = existing ? confirm(*existing) : create();
+            } catch (NameInUseException const&) {
+                member = replace();
+            }
         }
         member->zymMarkedForDeletionIs(false);
         record_.channelModeIs(MsgChannel::receiving);
@@ -52,7 +55,46 @@ private:
         return std::get<Model::indexOf<Parameter>(Arguments())>(arguments_);
     }
 
+    /// Whether `member` was made from the announced key and parameters.
+    bool matches(Member const& member) const {
+        return member.fwkKey() == key() &&
+               !anyOf(select(Arguments(), Model::isParameter), [&]<class Parameter>(Parameter) {
+                   return Parameter::of(member) != given<Parameter>();
+               });
+    }
+
+    /// Raises `ProtocolException` unless the id is free, or that of `existing`, or that of an
+    /// orphan to take the free key, which is answered. Such a one has outlived its parent here,
+    /// while the peer's copy of the parent has lived on and is now being sent back.
+    Ptr<Member> checkId(Member const* existing) const {
+        auto const* const demuxer = sa_.streamDemuxer();
+        if (!demuxer)
+            return nullptr;
+        if (!existing)
+            NboAttrLog::checkRoomForKey(A::of(owner_), key());
+        auto orphan = narrow<Member>(demuxer->orphanUnder(id_, existing));
+        if (orphan && !existing && matches(*orphan))
+            return orphan;
+        demuxer->checkAnnouncedId(existing, id_);
+        return nullptr;
+    }
+
     Ptr<Member> instantiate() { return (owner_.*A::setter)(given<P>()...); }
+
+    Ptr<Member> create() {
+        auto member = instantiate();
+        bindIfUnheard();
+        return member;
+    }
+
+    /// Runs the collection's reactor, unless a notification has done so and the id has been read.
+    void bindIfUnheard() {
+        if (record_.in.position() != idPosition_)
+            return;
+        sa_.zym_bitSet().flagIs(Flag::entityReactorActive, true);
+        checkIdentity(Model::lookUp(A::read(owner_), key()).get());
+        callReactor<A>(sa_, key());
+    }
 
     /// Raises `NameInUseException` if `member` is not the one that the peer means.
     void checkIdentity(Member* member) const {
@@ -60,22 +102,22 @@ private:
             demuxer->checkEphemeralEntityDeletion(member, id_, true);
     }
 
-    /// Unlike other collections, one of pins does not compare the arguments of an existing member.
-    void checkPin(Member& pin) const {
-        auto const adapter = pin.zymNboAttrLogSa(sa_.nboAttrLogOut());
-        bool const differs =
-            ((P::kind == Model::Kind::parameter && P::of(pin) != given<P>()) || ...);
-        if (differs && !(adapter && adapter->isKnownToPeer()))
-            throwNameInUseException(pin.fullName() + " has been made anew by the peer");
-    }
-
     /// The key has a member already. It takes the announced settings, without an echo, and the id.
     Ptr<Member> confirm(Member& existing) {
         static constexpr auto settings = select(Arguments(), Model::isSetting);
         static constexpr auto settingIds = Model::idsOf(settings);
-        checkIdentity(&existing); // Before any setting reaches a member that is to be replaced.
-        if constexpr (A::kind == Model::Kind::pins)
-            checkPin(existing);
+
+        // No setting may reach a member that is to be replaced. A pin that has this id stays as it
+        // is.
+        checkIdentity(&existing);
+        auto const bound = existing.zymNboAttrLogSa(sa_.nboAttrLogOut());
+        bool const isBoundPin = A::kind == Model::Kind::pins && bound && bound->isKnownToPeer();
+        if (!isBoundPin && !matches(existing))
+            throwNameInUseException(existing.fullName() + " has been made anew by the peer");
+        if (bound && bound->isAdoptedBy(sa_)) {
+            bindIfUnheard();
+            return &existing;
+        }
 
         Ptr<Member> member;
         {
@@ -85,8 +127,7 @@ private:
             FlagScope const notApplying(sa_, Flag::entityReactorActive, false);
             member = instantiate();
         }
-        checkIdentity(Model::lookUp(A::read(owner_), key()).get());
-        callReactor<A>(sa_, key());
+        bindIfUnheard();
 
         // An observer may have corrected a setting, which the anchor has kept from the peer.
         if constexpr (A::kind == Model::Kind::children) {
@@ -105,7 +146,7 @@ private:
             demuxer->checkAnnouncedId(nullptr, id_);
         (owner_.*A::remover)(key());
         sa_.zym_bitSet().flagIs(Flag::entityReactorActive, true);
-        return instantiate();
+        return create();
     }
 
     Record& record_;
@@ -113,6 +154,7 @@ private:
     typename A::Owner& owner_;
     std::tuple<typename P::Value...> arguments_;
     EntityId id_;
+    std::size_t idPosition_ = 0;
 };
 
 template <Model::OwningCollection A>

@@ -68,8 +68,12 @@ bool writeCollection(Sa& sa) {
         return true;
     }
 
-    bool const synced = flow->bits().has(bitOf<A>);
-    if (!synced && (flow->zymDataBits() & NboAttrLog::FlowOut::dirtyKeysOnly) == 0) {
+    // A transfer that has begun is finished whatever the bits say now: its end deletes what it
+    // lacks.
+    bool const isUnderWay = flow->interruptedAttrId() == A::id;
+    bool const synced = !isUnderWay && flow->bits().has(bitOf<A>);
+    bool const takesTransfers = (flow->zymDataBits() & NboAttrLog::FlowOut::dirtyKeysOnly) == 0;
+    if (isUnderWay || (!synced && takesTransfers)) {
         auto const transfer = writeMembers<A>(sa, *flow, A::of(*owner));
         if (transfer == Transfer::interrupted)
             return false;

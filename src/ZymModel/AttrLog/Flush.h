@@ -32,9 +32,7 @@ bool sendOwed(Sa& sa) {
         auto& flow = *flowOf<A>(sa);
         bool const dirty = flow.bits().has(bitOf<A>);
         if constexpr (StreamedString<A>) {
-            bool const done = !(dirty || flow.hasValueIter(A::id)) || writeString<A>(sa);
-            dirtyIs<A>(sa, !done);
-            return done;
+            return !(dirty || flow.hasValueIter(A::id)) || writeString<A>(sa);
         } else {
             if (dirty)
                 callReactor<A>(sa);

@@ -44,6 +44,7 @@ Gate gateOf(Sa& sa) {
 /// other notifiees change in answer is sent.
 template <class A>
 Gate enterReactor(Sa& sa) {
+    sa.wakeFlow();
     auto const gate = gateOf<A>(sa);
     if (gate == Gate::applying)
         sa.zym_bitSet().flagIs(Flag::entityReactorActive, false);
@@ -80,7 +81,8 @@ void rewriting(Write write) {
 
 /// Runs `write` for a record of `id` that refers to entities, and answers whether the record is
 /// dealt with. If not, an id was missing: the adapter's flow is blocked, and the caller owes the
-/// record. One that is too large is reported to the program instead, for it will never fit.
+/// record. One that is too large, or that refers to an entity that is, is reported to the program
+/// instead, for it will never fit.
 template <class Write>
 bool writeOrBlock(Sa& sa, AttributeId id, Write write) {
     try {

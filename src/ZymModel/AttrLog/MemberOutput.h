@@ -7,19 +7,24 @@
 
 namespace Zym::AttrLog {
 
-/// The bits that a member's adapter gets from its parent's.
-inline Zym_BitSet bitsForMember(Sa const& parent) noexcept {
-    return parent.zym_bitSet().notificationFlags().without(
-        Flag::entityReactorActive | Flag::resyncMarked | Flag::syncModeChanging |
-        Flag::notInherited | Flag::notInheritedByMembers);
-}
+/// The bits that the adapter of `member` gets from its parent's.
+ZYM_API Zym_BitSet bitsForMember(Sa const& parent, Entity& member);
 
 /// For a child that the parent's input has just announced: binds its adapter to the entity id that
 /// stands next in that input.
 ZYM_API void bindAnnouncedChild(Sa& parent, Entity& child);
 
-/// `child` has been announced. Unless it is brand new, it owes its state as well.
-ZYM_API void followAnnouncement(Sa& parent, Ptr<Sa> const& child);
+/// `child` has been announced. It owes its state as well, unless the peer has that, or the
+/// announcement says all.
+ZYM_API void followAnnouncement(Sa& parent, Ptr<Sa> const& child, bool isFresh);
+
+/// Whether an entity that is made from the same arguments is the same in every attribute.
+template <class E>
+bool isFresh(E const& entity) {
+    return !entity.zymMayHaveChanged() && // `new<Attr>` counts no change.
+           !anyOf(select(Model::EveryAttribute<E>(), Model::isCollection),
+                  [&]<class A>(A) { return !A::of(entity).empty(); });
+}
 
 /// Writes the record of a member that is there, and answers false if its flow is blocked instead.
 template <class A>
@@ -27,7 +32,8 @@ bool writePresentMember(Sa& sa, typename A::Key const& key, typename A::Element 
     return writeOrBlock(sa, A::id, [&] {
         if constexpr (Model::OwningCollection<A>)
             followAnnouncement(
-                sa, announce<A>(sa, bitsForMember(sa), member, 1, sa.msgChannel().get()));
+                sa, announce<A>(sa, bitsForMember(sa, *member), member, 1, sa.msgChannel().get()),
+                isFresh(*member));
         else if constexpr (A::kind == Model::Kind::references)
             writeValuesRecord(sa.nboAttrLogOut(), headerOf(sa, A::id), key, member);
         else

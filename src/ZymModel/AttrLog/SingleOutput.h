@@ -23,7 +23,7 @@ void dirtyIs(Sa& sa, bool dirty) noexcept {
 /// not, the adapter's flow holds the position.
 ZYM_API bool writePieces(Sa& sa, AttributeId id, String8::IteratorConst position);
 
-/// `zymHandle<Attr>Serialize()`: answers whether nothing of the string is left to send.
+/// `zymHandle<Attr>Serialize()`: answers whether the string needs nothing more for now.
 template <StreamedString A>
 bool writeString(Sa& sa) {
     if (auto const gate = enterReactor<A>(sa); gate != Gate::open)
@@ -36,10 +36,10 @@ bool writeString(Sa& sa) {
         return false;
     }
     auto const saved = flow ? flow->takeResumePoint<String8::IteratorConst>(A::id) : std::nullopt;
-    if (writePieces(sa, A::id, saved ? *saved : String8::IteratorConst(A::read(*ownerOf<A>(sa)))))
-        return true;
-    dirtyIs<A>(sa, true);
-    return false;
+    bool const done =
+        writePieces(sa, A::id, saved ? *saved : String8::IteratorConst(A::read(*ownerOf<A>(sa))));
+    dirtyIs<A>(sa, !done);
+    return done;
 }
 
 /// `on<Attr>()`

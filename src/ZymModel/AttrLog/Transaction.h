@@ -5,6 +5,8 @@
 
 #include <ZymModel/AttrLog/Announcement.h>
 
+#include <vector>
+
 namespace Zym::AttrLog {
 
 /// Notes a marker in the entity's flow-in, which a begin opens.
@@ -16,18 +18,22 @@ inline bool hasFlowInFor(Sa const& sa, AttributeId id) noexcept {
     return flowIn && flowIn->concerns(id);
 }
 
-/// The mark of a child is a flag of its adapter on the stream; without an adapter it counts as
-/// marked. Entries and pins carry their own.
+/// The mark of a child is a flag of its adapter on the stream. Without an adapter it counts as
+/// marked, unless it is this end's own and its announcement is owed. Entries and pins carry their
+/// own.
 template <Model::AnyCollection A>
 class Mark {
 public:
     Mark(Sa const& sa, typename A::Stored& stored) {
-        if constexpr (A::kind == Model::Kind::children)
+        if constexpr (A::kind == Model::Kind::children) {
             adapter_ = adapterOn(stored, sa.nboAttrLogOut());
-        else if constexpr (A::kind == Model::Kind::pins)
+            auto const* const flow = flowOf<A>(sa);
+            isOwed_ = !adapter_ && flow && flow->template dirtyKeys<A>().find(stored.fwkKey());
+        } else if constexpr (A::kind == Model::Kind::pins) {
             object_ = stored.value();
-        else
+        } else {
             object_ = &stored;
+        }
     }
 
     void set() const noexcept {
@@ -37,30 +43,54 @@ public:
             object_->zymMarkedForDeletionIs(true);
     }
     bool isSet() const noexcept {
-        return adapter_ ? adapter_->hasFlag(Flag::resyncMarked)
-                        : !object_ || object_->zymMarkedForDeletion();
+        if (adapter_)
+            return adapter_->hasFlag(Flag::resyncMarked);
+        return object_ ? object_->zymMarkedForDeletion() : !isOwed_;
     }
 
 private:
     Ptr<Sa> adapter_;
     Ptr<PtrInterface> object_;
+    bool isOwed_ = false;
 };
+
+/// Deletes the members that are marked now. What observers make or write meanwhile stays.
+template <Model::AnyCollection A>
+void deleteMarked(Sa& sa, typename A::Owner& owner) {
+    auto const& map = A::of(owner);
+    std::vector<Ptr<typename A::Stored>> marked;
+    for (auto at = map.begin(); at; ++at)
+        if (Mark<A>(sa, *at.member()).isSet())
+            marked.push_back(at.member());
+
+    for (auto& held : marked) {
+        auto const stored = std::move(held);
+        if (map.find(std::as_const(*stored).fwkKey()) != stored.get() ||
+            !Mark<A>(sa, *stored).isSet())
+            continue;
+        Sa::IsActiveAnchor const noEcho(sa);
+        (owner.*A::remover)(stored->fwkKey());
+    }
+}
 
 template <Model::AnyCollection A>
 void resynchronise(Sa& sa, typename A::Owner& owner, StreamAdapter::AttrTransactionType type) {
-    // Observers of a deletion may change the collection, so walk it until a walk leaves it alone.
-    for (bool changed = true; changed;) {
-        auto const before = A::read(owner).version();
-        for (auto at = A::of(owner).begin(); at; ++at) {
-            Mark<A> const mark(sa, *at.member());
-            if (type == StreamAdapter::transactionBegin) {
-                mark.set();
-            } else if (type == StreamAdapter::transactionEnd && mark.isSet()) {
-                Sa::IsActiveAnchor const noEcho(sa);
-                (owner.*A::remover)(at.member()->fwkKey());
-            }
-        }
-        changed = A::read(owner).version() != before;
+    auto const& map = A::read(owner);
+    auto const before = map.version();
+    // A walk passes every bucket, and there are at least as many as members.
+    if (!map.empty() && type != StreamAdapter::transactionAbort)
+        sa.streamDemuxer()->membersWalkedInc(map.buckets());
+
+    if (type == StreamAdapter::transactionBegin)
+        for (auto at = map.begin(); at; ++at)
+            Mark<A>(sa, *at.member()).set();
+    else if (type == StreamAdapter::transactionEnd)
+        deleteMarked<A>(sa, owner);
+
+    // A marker counts as two accesses, and as two more if it has changed the collection.
+    if (A::read(owner).version() != before) {
+        owner.zymCountAccess();
+        owner.zymCountAccess();
     }
 }
 

@@ -224,6 +224,9 @@ using EveryAttribute = decltype(everyAttribute<E>());
 inline constexpr auto isArgument = []<class A>(A) {
     return std::bool_constant<ConstructorArgument<A>>();
 };
+inline constexpr auto isParameter = []<class A>(A) {
+    return std::bool_constant<A::kind == Kind::parameter>();
+};
 inline constexpr auto isSetting = []<class A>(A) {
     return std::bool_constant<A::kind == Kind::setting>();
 };

@@ -80,12 +80,15 @@ void store(typename A::Owner& owner, typename A::Key key, typename A::Element co
     }
     if (entry && entry->value() == value)
         return;
-    if (entry)
+    if (entry) {
+        // A peer hears of this write, so the end of its transfer must not undo it.
+        entry->zymMarkedForDeletionIs(false);
         entry->zymValueIs(value);
-    else if constexpr (A::kind == Kind::references)
+    } else if constexpr (A::kind == Kind::references) {
         newEntry<A>(owner, key, value);
-    else
+    } else {
         newEntry<A>(owner, value);
+    }
     memberChanged<A>(owner, key);
 }
 
@@ -98,6 +101,15 @@ auto const& keyAmong(Arguments const&... arguments) {
     return std::get<index>(std::tie(arguments...));
 }
 
+template <OwningCollection A>
+void insertChild(typename A::Owner& owner, Ptr<typename A::Stored> const& stored) {
+    auto const child = A::Map::valueOf(*stored);
+    child->parentAttrIdIs(A::id);
+    A::of(owner).newMember(stored);
+    PtrInterface::ConstructionHold const hold(owner); // Its constructor may be the caller.
+    child->parentIs(&owner);
+}
+
 /// `new<Attr>(...)`
 template <OwningCollection A, class... Arguments>
 Ptr<typename A::Stored> newChild(typename A::Owner& owner, Arguments const&... arguments) {
@@ -108,12 +120,18 @@ Ptr<typename A::Stored> newChild(typename A::Owner& owner, Arguments const&... a
                                           arguments...);
     else
         stored = make<typename A::Stored>(arguments...);
-    auto const child = A::Map::valueOf(*stored);
-    child->parentAttrIdIs(A::id);
-    A::of(owner).newMember(stored);
-    PtrInterface::ConstructionHold const hold(owner); // Its constructor may be the caller.
-    child->parentIs(&owner);
+    insertChild<A>(owner, stored);
     return stored;
+}
+
+/// Takes in `orphan`, whose key must be free, and notifies as for a new member.
+template <OwningCollection A>
+void adopt(typename A::Owner& owner, typename A::Element const& orphan) {
+    if constexpr (A::kind == Kind::pins)
+        insertChild<A>(owner, make<typename A::Stored>(orphan));
+    else
+        insertChild<A>(owner, orphan);
+    memberChanged<A>(owner, orphan->fwkKey());
 }
 
 [[noreturn]] ZYM_API void refuseReinstantiation(Entity const& child, char const* parameter,

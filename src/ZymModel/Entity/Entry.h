@@ -57,6 +57,9 @@ public:
         key_ = KeyAttribute::of(*gpioIs(name, arguments...));
     }
 
+    /// Takes over a pin that has left another entry.
+    explicit PinEntry(Ptr<Pin> const& pin) noexcept : pin_(pin), key_(KeyAttribute::of(*pin)) {}
+
     /// The pin's id, read through its const or its counting accessor.
     Key fwkKey() const noexcept { return pin_ ? KeyAttribute::of(*pin_) : key_; }
     Key fwkKey() noexcept { return pin_ ? KeyAttribute::read(*pin_) : key_; }

@@ -96,6 +96,28 @@ public:
         else
             return nullptr;
     }
+    bool haveSameKey(Entity const& a, Entity const& b) const override {
+        if constexpr (Keyed<E>)
+            return dynamic_cast<E const&>(a).fwkKey() == dynamic_cast<E const&>(b).fwkKey();
+        else
+            return true;
+    }
+    void forEachHeld(Entity const& holder, HeldVisitor const& visit) const override {
+        auto const offer = [&]<class T>([[maybe_unused]] T const& value,
+                                        [[maybe_unused]] bool isMember) {
+            if constexpr (isPtr<T>) {
+                if (value)
+                    visit(*value, isMember);
+            }
+        };
+        forEach(EveryAttribute<E>(), [&, &own = dynamic_cast<E const&>(holder)]<class A>(A) {
+            if constexpr (AnyCollection<A>)
+                for (auto const& [key, element] : A::of(own))
+                    offer(element, OwningCollection<A>);
+            else
+                offer(A::of(own), false);
+        });
+    }
     Ptr<Entity> childOf(Entity const& owner, std::string_view collection,
                         std::string_view key) const override {
         Ptr<Entity> child;

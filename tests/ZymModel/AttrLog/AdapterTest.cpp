@@ -19,7 +19,7 @@ protected:
     };
     std::vector<Reactor> reactors() {
         auto const slot = keep(make<Fan::SlotConfig>("s"));
-        auto const other = keep(make<Fan::SlotConfig>("s"));
+        auto const other = keep(make<Fan::SlotConfig>("other"));
         auto const tray = keep(make<Fan::SupportedFanTray>("t"));
         auto const fan = keep(loneFan({1}));
         auto const root = keep(make<Fan::Config>("c"));

@@ -1,0 +1,109 @@
+// The roots that the program puts on a link, and the access bits of their trees.
+
+#include <Zym/NboAttrLog/Demuxer.h>
+#include <Zym/ZymType.h>
+
+#include <algorithm>
+
+namespace Zym::NboAttrLog {
+
+namespace {
+
+/// Whether a creation record of the one would be taken for the other.
+bool areNamesakes(Entity const& a, Entity const& b) {
+    return a.fwkType() == b.fwkType() && a.name() == b.name() && a.fwkType()->haveSameKey(a, b);
+}
+
+} // namespace
+
+void Demuxer::checkRoot(Ptr<Entity> const& root) const {
+    if (state_ != open)
+        throwInternalException("the link is closed");
+    if (ownerOf(*ValidPtr(root)))
+        throwRangeException(root->fullName() + " is a member of a collection, not a root");
+}
+
+Ptr<Demuxer::Adapter> Demuxer::publish(Ptr<Entity> const& root, Zym_BitSet bits) {
+    checkRoot(root);
+    displaceNamesakes(*root);
+    auto adapter = knownAdapterOf(*root) ? makeKnown(*root)
+                                         : writeCreationRecord(*root, bits.notificationFlags());
+    addRoot(*adapter, bits);
+    return adapter;
+}
+
+/// The peer's mirror is free for `root` only when the release of an earlier one has reached it.
+void Demuxer::displaceNamesakes(Entity const& root) {
+    for (auto const* const adapter : roots_) {
+        auto const* const other = adapter->zymNotifierEntity();
+        if (!other || other == &root || !isOwn(adapter->entityId()) || !areNamesakes(*other, root))
+            continue;
+        if (!adapter->awaitsRelease())
+            throwNameInUseException(
+                "another root of the same type and name is still published as " + root.fullName());
+        hastenRelease(*adapter);
+    }
+}
+
+void Demuxer::mirror(Ptr<Entity> const& root, Zym_BitSet bits) {
+    checkRoot(root);
+    mirrored_.push_back({root, bits.notificationFlags()});
+    findCommonAccess();
+}
+
+/// Answers whether the program has named a root that stands in for `twin`.
+bool Demuxer::bindMirroredRoot(Entity const& twin, EntityId id) {
+    auto const found = std::find_if(mirrored_.begin(), mirrored_.end(), [&](auto const& mirrored) {
+        return areNamesakes(*mirrored.root, twin) && !knownAdapterOf(*mirrored.root);
+    });
+    if (found == mirrored_.end())
+        return false;
+    auto const adapter = found->root->zymNboAttrLogSaIs(found->bits, 1, out_, nullptr);
+    adapter->doEntityIdIs(id, this, true);
+    addRoot(*adapter, found->bits);
+    adapter->takeArgumentsOf(twin);
+    return true;
+}
+
+void Demuxer::addRoot(Adapter& adapter, Zym_BitSet bits) {
+    if (!adapter.isRoot_)
+        roots_.push_back(&adapter);
+    adapter.isRoot_ = true;
+    adapter.zym_bitSet().notificationFlagsIs(bits);
+    if (reactors_.size() > roots_.size()) // Parts of the tree may be on the link already.
+        spreadAccess(*adapter.zymNotifierEntity(), bits.access());
+    findCommonAccess();
+    queue_.wakeAll();
+}
+
+/// Gives all that is below `entity` the bits that it would have got, had it come to the link now.
+void Demuxer::spreadAccess(Entity const& entity, std::uint32_t access) {
+    entity.fwkType()->forEachHeld(entity, [&](Entity const& held, bool isMember) {
+        auto const adapter = knownAdapterOf(held);
+        if (isMember) {
+            if (adapter)
+                adapter->zym_bitSetIs(adapter->zym_bitSet().withAccess(access));
+            return spreadAccess(held, access);
+        }
+        // What this end has made known for a reference may serve other trees too, so all that it
+        // gets is protection.
+        bool const isLoose =
+            adapter && isOwn(adapter->entityId()) && !adapter->isRoot_ && !ownerOf(held);
+        if (isLoose && (access & Flag::readOnlyProxy) != 0 &&
+            !adapter->hasFlag(Flag::readOnlyProxy)) {
+            adapter->zym_bitSet().flagIs(Flag::readOnlyProxy, true);
+            spreadAccess(held, adapter->zym_bitSet().access());
+        }
+    });
+}
+
+void Demuxer::findCommonAccess() noexcept {
+    auto common = Flag::access;
+    for (auto const* const adapter : roots_)
+        common &= adapter->zym_bitSet().value();
+    for (auto const& mirrored : mirrored_)
+        common &= mirrored.bits.value();
+    commonAccess_ = common;
+}
+
+} // namespace Zym::NboAttrLog
