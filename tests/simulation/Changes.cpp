@@ -47,8 +47,7 @@ void Changes::changeOne(std::span<Ptr<Entity> const> roots) {
 
     if (random_.oneIn(8))
         held_.push_back(entity);
-    if (held_.size() > 3)
-        held_.erase(held_.begin() + random_.below(held_.size()));
+    keepFew(held_);
     if (!held_.empty() && random_.oneIn(8))
         entity = held_[random_.below(held_.size())];
     all.clear();
@@ -65,6 +64,29 @@ void Changes::changeOne(std::span<Ptr<Entity> const> roots) {
         change(*box(entity), attr);
     while (random_.oneIn(3));
 }
+
+Ptr<Entity> Changes::anyInTheTrees() {
+    Entities all;
+    collect(trees_.roots()[random_.below(4)], all);
+    return all[random_.below(all.size())];
+}
+
+void Changes::remember(Ptr<Entity> entity) {
+    remembered_.push_back(std::move(entity));
+    keepFew(remembered_);
+}
+
+// What is let go of dies last, for its observers may come back here.
+
+void Changes::keepFew(Entities& entities) {
+    if (entities.size() <= 3)
+        return;
+    auto const at = entities.begin() + random_.below(entities.size());
+    auto const dropped = std::move(*at);
+    entities.erase(at);
+}
+
+void Changes::forget() { std::pair const dropped(std::move(held_), std::move(remembered_)); }
 
 void Changes::change(GenericIf& entity, ZymAttr const& attr) {
     auto const& valueType = *attr.valueType();
@@ -120,6 +142,7 @@ Changes::Any Changes::anyEntity(ZymType const& type) {
     if (random_.oneIn(5))
         return nullptr;
     auto candidates = held_;
+    candidates.insert(candidates.end(), remembered_.begin(), remembered_.end());
     for (auto const& root : trees_.roots())
         collect(root, candidates);
     std::erase_if(candidates, [&](auto const& entity) { return entity->fwkType() != &type; });

@@ -18,12 +18,18 @@ public:
     /// Makes one change below one of `roots`. A reference may name any entity of the trees, or one
     /// that this program holds, which may have been removed since.
     void changeOne(std::span<Zym::Ptr<Zym::Entity> const> roots);
+    /// Any entity of the four trees.
+    Zym::Ptr<Zym::Entity> anyInTheTrees();
+    /// Holds an entity that may be another program's for a while, in order to refer to it later.
+    void remember(Zym::Ptr<Zym::Entity> entity);
     /// Lets go of the entities that it holds.
-    void forget() { held_.clear(); }
+    void forget();
 
 private:
     using Any = Zym::Ptr<Zym::GenericIf>;
+    using Entities = std::vector<Zym::Ptr<Zym::Entity>>;
 
+    void keepFew(Entities& entities);
     void change(Zym::GenericIf& entity, Zym::ZymAttr const& attr);
     void instantiate(Zym::GenericIf& owner, Zym::ZymAttr const& attr);
     Any anyOf(Zym::ZymType const& type);
@@ -34,7 +40,8 @@ private:
     Support::Trees const& trees_;
     bool longStrings_;
 
-    std::vector<Zym::Ptr<Zym::Entity>> held_;
+    Entities held_; ///< Its own, which it goes on changing.
+    Entities remembered_;
 };
 
 } // namespace Simulation

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <simulation/Random.h>
+#include <simulation/Process.h>
 #include <support/MemoryPipe.h>
-#include <support/Trees.h>
 
 #include <gtest/gtest.h>
 
@@ -11,15 +10,17 @@
 namespace Simulation {
 
 /// A link between two processes that stalls, cuts its deliveries, and can be dropped and made
-/// again.
+/// again. As in a real event loop, an end is pumped only while it has input or wants to write.
 class Connection {
 public:
     using Link = Zym::NboAttrLog::Link;
 
-    /// The first end publishes so many of its four trees, and the second end the others.
+    /// The first end publishes some of the four trees, and the second end the others. On a
+    /// protected link, only its publisher may write a tree.
     Connection(Random& random, Support::Trees const& first, Support::Trees const& second,
-               std::size_t publishedByFirst)
-        : random_(random), first_(first), second_(second), publishedByFirst_(publishedByFirst) {
+               TreeSet publishedByFirst, bool isProtected)
+        : random_(random), first_(first), second_(second), publishedByFirst_(publishedByFirst),
+          isProtected_(isProtected) {
         reconnect();
     }
 
@@ -33,15 +34,16 @@ public:
         auto const firstRoots = first_.roots();
         auto const secondRoots = second_.roots();
         auto const offset = random_.below(4);
+        auto const share = [this](Link& from, auto const& original, Link& to, auto const& copy) {
+            from.publish(original, isProtected_ ? Zym::Flag::readOnlyProxy : 0);
+            to.mirror(copy, isProtected_ ? Zym::Flag::readOnly : 0);
+        };
         for (std::size_t turn = 0; turn < 4; ++turn) {
             auto const i = (turn + offset) % 4;
-            if (i < publishedByFirst_) {
-                links_->first.publish(firstRoots[i]);
-                links_->second.mirror(secondRoots[i]);
-            } else {
-                links_->second.publish(secondRoots[i]);
-                links_->first.mirror(firstRoots[i]);
-            }
+            if (publishedByFirst_[i])
+                share(links_->first, firstRoots[i], links_->second, secondRoots[i]);
+            else
+                share(links_->second, secondRoots[i], links_->first, firstRoots[i]);
         }
     }
 
@@ -52,15 +54,15 @@ public:
         auto& out = isFirst ? *links_->toSecond : *links_->toFirst;
         in.maxRead = random_.below(random_.among<std::size_t>({1, 40, 400, 100'000}));
         out.capacity = random_.below(random_.among<std::size_t>({1, 40, 400, 100'000}));
-        (isFirst ? links_->first : links_->second).pump();
+        serve(isFirst ? links_->first : links_->second, in);
     }
 
-    /// Both ends get a turn without hindrance. Answers whether either got anything done.
+    /// Both ends get a turn without hindrance. Answers whether either had anything to do.
     bool run() {
         for (auto* const pipe : {links_->toFirst.get(), links_->toSecond.get()})
             pipe->maxRead = pipe->capacity = Support::Pipe().capacity;
-        bool const firstMoved = links_->first.pump();
-        return links_->second.pump() || firstMoved;
+        bool const firstWasDue = serve(links_->first, *links_->toFirst);
+        return serve(links_->second, *links_->toSecond) || firstWasDue;
     }
 
     bool isOpen() const { return links_->first.isOpen() && links_->second.isOpen(); }
@@ -85,10 +87,20 @@ public:
     }
 
 private:
+    static bool serve(Link& link, Support::Pipe const& input) {
+        bool const isDue = !input.bytes.empty() || link.wantsToWrite();
+        bool const moved = link.pump();
+        EXPECT_TRUE(isDue || !moved) << "a link had work that it did not tell of";
+        EXPECT_TRUE(moved || !link.wantsToWrite() || !link.demuxer()->out()->pending().empty())
+            << "a link that got nothing done has more to do than to send";
+        return isDue;
+    }
+
     Random& random_;
     Support::Trees const& first_;
     Support::Trees const& second_;
-    std::size_t publishedByFirst_;
+    TreeSet publishedByFirst_;
+    bool isProtected_;
     std::unique_ptr<Support::LinkPair> links_;
 };
 

@@ -2,7 +2,6 @@
 //
 // ZELMO_FIRST_SEED and ZELMO_SEEDS choose the seeds; a failure prints the one that replays it.
 
-#include <simulation/Changes.h>
 #include <simulation/Network.h>
 #include <support/Dump.h>
 
@@ -10,37 +9,52 @@
 
 #include <cstdlib>
 #include <deque>
+#include <iostream>
 
 namespace Simulation {
 namespace {
 
 using Support::Dump;
-using Support::Trees;
 
-enum class Scenario { oneWriter, byTurns, twoPublishers, relay };
+enum class Scenario { oneWriter, byTurns, twoPublishers, relay, hub, count };
 
+/// Process 0 has a link to each of the others. Each tree has an owner, which publishes it; process
+/// 0 passes it on to the rest.
 class World {
 public:
     explicit World(std::uint32_t seed)
-        : random_(seed), scenario_(static_cast<Scenario>(seed % 4)),
-          longStrings_(random_.oneIn(4)) {
-        bool const twoPublishers = scenario_ == Scenario::twoPublishers;
-        if (random_.oneIn(2))
-            a_.populate();
+        : random_(seed),
+          scenario_(static_cast<Scenario>(seed % static_cast<unsigned>(Scenario::count))) {
+        bool const longStrings = random_.oneIn(4);
+        auto const size = scenario_ == Scenario::hub ? 4U : scenario_ == Scenario::relay ? 3U : 2U;
+        while (processes_.size() != size)
+            processes_.emplace_back(random_, longStrings);
+        liveWithoutLinks_ = Zym::VFPtrInterface::liveObjects();
 
-        connections_.emplace_back(random_, a_, b_, twoPublishers ? 2 : 4);
-        if (scenario_ == Scenario::relay)
-            connections_.emplace_back(random_, b_, c_, 4);
-        for (auto& connection : connections_)
-            forbidEchoes(connection);
+        for (std::size_t tree = 0; tree < 4; ++tree)
+            processes_[ownerOf(tree)].writes.set(tree);
+        for (auto const& process : processes_)
+            if (random_.oneIn(process.writes.any() ? 2 : 8))
+                process.trees.populate();
+
+        bool const isProtected = scenario_ != Scenario::byTurns && random_.oneIn(3);
+        for (std::size_t peer = 1; peer < size; ++peer) {
+            connections_.emplace_back(random_, processes_[0].trees, processes_[peer].trees,
+                                      ~processes_[peer].writes, isProtected);
+            forbidEchoes(peer - 1);
+        }
+    }
+    ~World() {
+        for (auto& process : processes_)
+            process.rest();
     }
 
     void run() {
         for (unsigned round = 1 + random_.below(3); round != 0; --round) {
-            bool const secondWrites =
-                scenario_ == Scenario::byTurns && isSettled_ && random_.oneIn(2);
-            writerIsFirst_ = !secondWrites;
-            for (unsigned step = random_.below(150); step != 0; --step)
+            secondWritesIs(scenario_ == Scenario::byTurns && isSettled_ && random_.oneIn(2));
+            for (auto& process : processes_)
+                process.answersAre(random_.among({0U, 10U, 40U}));
+            for (unsigned step = random_.below(75 * processes_.size()); step != 0; --step)
                 act();
             ASSERT_NO_FATAL_FAILURE(settle());
             ASSERT_NO_FATAL_FAILURE(expectAgreement());
@@ -48,58 +62,77 @@ public:
         expectNothingLeft();
     }
 
+    unsigned closings() const { return closings_; }
+
 private:
-    void act() {
-        auto& connection = connections_[random_.below(connections_.size())];
-        if (random_.oneIn(2)) {
-            write();
-        } else if (random_.oneIn(40) && writerIsFirst_) {
-            reconnect(connection);
-        } else if (random_.oneIn(20)) {
-            connection.run();
-        } else {
-            connection.step();
+    std::size_t ownerOf(std::size_t tree) {
+        switch (scenario_) {
+        case Scenario::twoPublishers:
+            return tree / 2;
+        case Scenario::relay:
+            return 1;
+        case Scenario::hub:
+            return random_.below(processes_.size());
+        default:
+            return 0;
         }
-        repair(connection);
     }
 
-    void write() {
-        auto const roots = (writerIsFirst_ ? a_ : b_).roots();
-        if (scenario_ != Scenario::twoPublishers)
-            (writerIsFirst_ ? programA_ : programB_).changeOne(roots);
-        else if (random_.oneIn(2))
-            programA_.changeOne(std::span(roots).first(2));
-        else
-            programB_.changeOne(
-                std::array<Zym::Ptr<Zym::Entity>, 2>{b_.slotStates, b_.controllerStates});
+    void secondWritesIs(bool secondWrites) {
+        if (std::exchange(secondWrites_, secondWrites) != secondWrites)
+            std::swap(processes_[0].writes, processes_[1].writes);
     }
 
-    void reconnect(Connection& connection) {
-        connection.reconnect();
-        forbidEchoes(connection);
+    void act() {
+        auto const link = random_.below(connections_.size());
+        auto& process = processes_[random_.below(processes_.size())];
+        if (random_.oneIn(2)) {
+            anyWriter().write();
+        } else if (random_.oneIn(5)) {
+            process.lookAround();
+        } else if (random_.oneIn(40) && !secondWrites_) {
+            reconnect(link);
+        } else if (random_.oneIn(10)) {
+            connections_[link].run();
+        } else {
+            connections_[link].step();
+        }
+        repair(link);
     }
 
-    /// When both ends write, one may revive a parent that the other has let go of, and announce its
-    /// children under their old ids. The link then closes, and is made again.
-    void repair(Connection& connection) {
+    Process& anyWriter() {
+        auto const tree = random_.below(4);
+        return *std::find_if(processes_.begin(), processes_.end(),
+                             [&](auto const& process) { return process.writes[tree]; });
+    }
+
+    void reconnect(std::size_t link) {
+        connections_[link].reconnect();
+        forbidEchoes(link);
+    }
+
+    /// One thing may close a link: a peer of the hub sends back a parent that it was told to
+    /// release, and its children have a parent at the other end already, thanks to another link.
+    void repair(std::size_t link) {
+        auto const& connection = connections_[link];
         if (connection.isOpen())
             return;
-        EXPECT_TRUE(scenario_ == Scenario::twoPublishers || scenario_ == Scenario::byTurns)
-            << connection.error();
-        EXPECT_THAT(connection.error().c_str(), testing::HasSubstr("announced under"));
-        writerIsFirst_ = true;
-        reconnect(connection);
+        EXPECT_EQ(scenario_, Scenario::hub) << connection.error();
+        EXPECT_THAT(connection.error().c_str(), testing::HasSubstr("still has a parent"));
+        ++closings_;
+        secondWritesIs(false);
+        reconnect(link);
     }
 
-    /// An end that makes no changes sends nothing but answers to releases, and releases of its own.
-    void forbidEchoes(Connection& connection) {
-        if (scenario_ == Scenario::twoPublishers)
-            return;
+    /// An end with no writer behind it sends nothing but answers to releases, and releases of its
+    /// own.
+    void forbidEchoes(std::size_t link) {
         for (bool const firstEnd : {true, false}) {
-            connection.watch(firstEnd, [this, firstEnd](auto const& header) {
+            connections_[link].watch(firstEnd, [this, link, firstEnd](auto const& header) {
+                auto const& peerWrites = processes_[link + 1].writes;
                 bool const aboutRelease = header.entityId == Zym::NboAttrLog::linkEntityId &&
                                           header.attributeId != Zym::AttrId::creation;
-                EXPECT_TRUE(aboutRelease || firstEnd == writerIsFirst_)
+                EXPECT_TRUE(aboutRelease || (firstEnd ? !peerWrites.all() : peerWrites.any()))
                     << "attribute " << header.attributeId << " was echoed";
             });
         }
@@ -108,12 +141,12 @@ private:
     void settle() {
         for (int round = 0;; ++round) {
             ASSERT_LT(round, 100'000) << "the links never fall quiet";
-            bool moved = false;
-            for (auto& connection : connections_) {
-                moved |= connection.run();
-                repair(connection);
+            bool wasDue = false;
+            for (std::size_t link = 0; link < connections_.size(); ++link) {
+                wasDue |= connections_[link].run();
+                repair(link);
             }
-            if (!moved)
+            if (!wasDue)
                 break;
         }
         isSettled_ = true;
@@ -127,18 +160,19 @@ private:
     }
 
     void expectAgreement() const {
-        auto const expected = Dump::of(a_.roots());
-        ASSERT_EQ(expected, Dump::of(b_.roots()));
-        if (scenario_ == Scenario::relay) {
-            ASSERT_EQ(expected, Dump::of(c_.roots()));
-        }
+        auto const expected = Dump::of(processes_[0].trees.roots());
+        for (std::size_t peer = 1; peer < processes_.size(); ++peer)
+            ASSERT_EQ(expected, Dump::of(processes_[peer].trees.roots())) << "process " << peer;
     }
 
     void expectNothingLeft() {
-        writerIsFirst_ = true;
-        programA_.forget();
-        programB_.forget();
-        a_.empty();
+        secondWritesIs(false);
+        for (auto& process : processes_) {
+            process.rest();
+            for (std::size_t tree = 0; tree < 4; ++tree)
+                if (process.writes[tree])
+                    process.trees.empty(process.trees.roots()[tree]);
+        }
         ASSERT_NO_FATAL_FAILURE(settle());
         ASSERT_NO_FATAL_FAILURE(expectAgreement());
         for (auto& connection : connections_) {
@@ -152,13 +186,11 @@ private:
 
     Random random_;
     Scenario scenario_;
-    bool longStrings_;
-    bool writerIsFirst_ = true;
+    bool secondWrites_ = false;
     bool isSettled_ = false;
-    Trees a_, b_, c_;
-    std::size_t liveWithoutLinks_ = Zym::VFPtrInterface::liveObjects();
-    Changes programA_{random_, a_, longStrings_};
-    Changes programB_{random_, b_, longStrings_};
+    unsigned closings_ = 0;
+    std::size_t liveWithoutLinks_ = 0;
+    std::deque<Process> processes_;
     std::deque<Connection> connections_;
 };
 
@@ -170,10 +202,14 @@ std::uint32_t setting(char const* name, std::uint32_t otherwise) {
 TEST(Simulation, TreesAgreeOnceTheLinksAreQuiet) {
     auto const first = setting("ZELMO_FIRST_SEED", 0);
     auto const end = first + setting("ZELMO_SEEDS", 1000);
+    unsigned closings = 0;
     for (auto seed = first; seed != end && !HasFailure(); ++seed) {
         SCOPED_TRACE("ZELMO_FIRST_SEED=" + std::to_string(seed));
-        World(seed).run();
+        World world(seed);
+        world.run();
+        closings += world.closings();
     }
+    std::cout << "A child that still had a parent closed a link " << closings << " times.\n";
 }
 
 } // namespace

@@ -59,15 +59,25 @@ struct Trees {
     }
 
     void empty() const {
-        slotStates->slotStatusDelAll();
-        controllerStates->fanControllerDelAll();
-        slots->slotConfigDelAll();
-        slots->ivroDescDelAll();
-        slots->defaultFanTrayIs(nullptr);
-        slots->fanIdToFanTrayDelAll();
-        slots->supportedFanTrayDelAll();
-        controllers->fanControllerDelAll();
-        controllers->ivroDescDelAll();
+        for (auto const& root :
+             {Ptr<Zym::Entity>(slotStates), {controllerStates}, {slots}, {controllers}})
+            empty(root);
+    }
+    void empty(Ptr<Zym::Entity> const& root) const {
+        if (root == slotStates) {
+            slotStates->slotStatusDelAll();
+        } else if (root == controllerStates) {
+            controllerStates->fanControllerDelAll();
+        } else if (root == slots) {
+            slots->slotConfigDelAll();
+            slots->ivroDescDelAll();
+            slots->defaultFanTrayIs(nullptr);
+            slots->fanIdToFanTrayDelAll();
+            slots->supportedFanTrayDelAll();
+        } else {
+            controllers->fanControllerDelAll();
+            controllers->ivroDescDelAll();
+        }
     }
 
 private:
