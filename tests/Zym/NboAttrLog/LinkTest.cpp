@@ -3,6 +3,7 @@
 #include "Peer.h"
 #include "Socket.h"
 #include <support/MemoryPipe.h>
+#include <support/Observer.h>
 
 #include <gmock/gmock.h>
 
@@ -137,6 +138,35 @@ TEST(Link, ABadDescriptorClosesItWithAnError) {
     EXPECT_FALSE(link.isOpen());
     EXPECT_THAT(link.error().c_str(), testing::HasSubstr("the socket failed"));
     EXPECT_FALSE(link.pump());
+}
+
+TEST(Link, AResetIsAnErrorAndAnOrderlyEndIsNot) {
+    auto const root = Fan::configFactory("slots");
+    for (bool const leavesBytesUnread : {false, true}) {
+        std::array<int, 2> ends{};
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends.data()), 0);
+        Link link(ends[0], Link::Side::first);
+        if (leavesBytesUnread)
+            link.publish(root);
+        link.pump();
+        close(ends[1]);
+        EXPECT_TRUE(pumpUntil(link, ends[0], [] { return false; }));
+        if (leavesBytesUnread)
+            EXPECT_THAT(link.error().c_str(), HasSubstr("reset"));
+        else
+            EXPECT_EQ(link.error(), "");
+        close(ends[0]);
+    }
+}
+
+TEST(Link, AnObserverOfWhatDiesAsItClosesMayDestroyIt) {
+    auto link = std::make_unique<Link>(-1, Link::Side::second);
+    auto root = Fan::configFactory("slots");
+    root->slotConfigIs("slot");
+    auto const destroyer = onSlotConfig(root, [&](auto const&) { link.reset(); });
+    link->mirror(std::exchange(root, nullptr));
+    link->close();
+    EXPECT_FALSE(link);
 }
 
 } // namespace

@@ -190,6 +190,20 @@ TEST_F(Flow, ATransferThatIsStartedOverIsAbortedFirst) {
                                   rangeRecord(e, 0), rangeRecord(e, 2), markerOf(e, 269, ends)}));
 }
 
+TEST_F(Flow, ABookmarkDoesNotStopAFlowThatHasTurnedToDirtyKeysOnly) {
+    auto const chip = make<Controller::SmbusControllerStatus>("s", nullptr);
+    chip->gpioIs("pin", Hardware::Gpio::PinId(1), 1);
+    chip->resetCountIs(7);
+    demuxer->publish(chip);
+    written();
+    ASSERT_EQ(turn(), Records{markerOf(id(chip), 259, begins)});
+    ASSERT_TRUE(adapter(chip)->flowOut()->isInterrupted());
+
+    adapter(chip)->flowOut()->zymDataBitsIs(FlowOut::dirtyKeysOnly);
+    EXPECT_THAT(drained(), testing::Contains(fixedRecord(id(chip), 261, bytesOf(7U))));
+    EXPECT_EQ(demuxer->flowOuts(), 0U);
+}
+
 TEST_F(Flow, FreeResyncStateDropsOnlyTheBookmarkOfTheCurrentAttribute) {
     auto const fan = synced(loneFan({0, 2}));
     auto const sa = owing(fan, 0);
@@ -274,6 +288,25 @@ TEST_F(RoomyFlow, ATransferStaysOpenAtAChildWhoseArgumentHasNoIdYet) {
     EXPECT_EQ(about(records, id(child), 387), Records{record(id(child), 387, bytesOf(1U))});
 }
 
+TEST_F(RoomyFlow, AnIdThatIsBeingReleasedIsNotUsedAsAParent) {
+    auto const slot = synced(make<Fan::SlotConfig>("s"));
+    auto const root = synced(make<Controller::Config>("c"));
+    auto* const chip = root->fanControllerIs("chip", "m", nullptr, Fru::GenerationId(1)).get();
+    root->fanControllerDel("chip"); // The link holds it until the peer answers.
+    drained();
+    slot->ecbFanOnConfigIs(addPin(*chip, 1));
+    EXPECT_THAT(drained(), IsEmpty());
+}
+
+TEST_F(RoomyFlow, AnIdThatIsBeingReleasedIsNotAnnounced) {
+    auto const chip = synced(makeController());
+    auto* const fan = addFan(*chip, 1).get();
+    chip->fanConfigDel(Controller::FanId(1)); // The link holds it until the peer answers.
+    drained();
+    adapter(chip)->zymHandleFanConfigSerializeSing(Controller::FanId(1), fan);
+    EXPECT_THAT(written(), IsEmpty());
+}
+
 /// Whether `pieces` are the whole of `text`, each continuing the one before it.
 testing::AssertionResult spell(Records const& pieces, std::string const& text) {
     std::uint32_t offset = 0;
@@ -318,6 +351,24 @@ TEST_F(Flow, AStringThatChangesWhileItIsSentStartsAfresh) {
         ASSERT_FALSE(records.empty());
         EXPECT_EQ(records.front(), markerOf(id(tray), 258, aborts));
         EXPECT_TRUE(spell({records.begin() + 1, records.end()}, next));
+    }
+}
+
+TEST_F(Flow, ASilencedFlushKeepsAnOwedStringLikeAnyOtherAttribute) {
+    for (auto const flag : {Flag::muted, Flag::resyncMarked}) {
+        SCOPED_TRACE(flag);
+        auto const tray = synced(make<Fan::SupportedFanTray>(Zym::Name(std::to_string(flag))));
+        stall();
+        tray->fanOutOfDateInSystemIs(true);
+        tray->modelNameIs("model");
+        unstall();
+        {
+            Zym::FlagScope const silenced(*adapter(tray), flag);
+            adapter(tray)->handleAttrFlowOut(0);
+        }
+        EXPECT_THAT(written(), IsEmpty());
+        EXPECT_THAT(drained(), testing::IsSupersetOf({pieceOf(id(tray), 258, "model"),
+                                                      fixedRecord(id(tray), 261, bytesOf(1_u8))}));
     }
 }
 

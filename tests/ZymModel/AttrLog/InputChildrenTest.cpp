@@ -31,6 +31,31 @@ TEST_F(InputChildren, AnAnnouncedMemberIsMadeBoundAndDeleted) {
     EXPECT_EQ(controllerState->gpio().size(), 0U);
 }
 
+TEST_F(InputChildren, ANewMemberIsBoundEvenIfNoReactorHearsOfIt) {
+    struct Quiet : Controller::ControllerConfig {
+        using ControllerConfig::ControllerConfig;
+        void fanConfigNotify(FanId) override {}
+    };
+    auto const quiet = make<Quiet>("quiet");
+    link->publish(quiet);
+    apply(record(quiet, 258, fanArguments(2), peerId(1)));
+    apply({peerId(1), 260, bytes(U8{9})});
+    EXPECT_EQ(quiet->fanConfig(FanId(2))->configGroupId(), FanConfigGroupId(9));
+
+    // A member under a free key, and one that replaces another.
+    U64 number = 1;
+    for (auto const* const name : {"new", "tray"}) {
+        SCOPED_TRACE(name);
+        auto const announced = record(slots, 258, name, peerId(++number));
+        auto& adapter = adapterOf(slots);
+        adapter.hasNotificationActiveIs(false);
+        apply(announced);
+        adapter.hasNotificationActiveIs(true);
+        apply(record(slots, 260, peerId(number)));
+        ASSERT_EQ(slots->defaultFanTray(), slots->supportedFanTray(name));
+    }
+}
+
 TEST_F(InputChildren, ARepeatedAnnouncementSetsTheSettingsOfTheSameMember) {
     apply(record(controller, 258, fanArguments(1, 9), id(fan)));
     EXPECT_EQ(controller->fanConfig(FanId(1)), fan);
@@ -38,6 +63,13 @@ TEST_F(InputChildren, ARepeatedAnnouncementSetsTheSettingsOfTheSameMember) {
 
     fan->configGroupIdIs(FanConfigGroupId(2));
     EXPECT_THAT(sent(), ElementsAre(260));
+}
+
+TEST_F(InputChildren, ARepeatedAnnouncementWithAnotherParameterSetsNothing) {
+    answerTo(record(controller, 258, fanArguments(1, 9, 100), id(fan)));
+    EXPECT_EQ(link->state(), Demuxer::failed);
+    EXPECT_EQ(controller->fanConfig(FanId(1)), fan);
+    EXPECT_EQ(fan->configGroupId(), FanConfigGroupId(1));
 }
 
 TEST_F(InputChildren, WhatAnObserverMakesOfAnAnnouncedSettingIsSent) {

@@ -68,6 +68,22 @@ TEST_F(InputTransactions, NeitherAnAbortNorAReplayTakesAMarkAway) {
     EXPECT_EQ(slots->fanIdToFanTray().size(), 0U);
 }
 
+TEST_F(InputTransactions, AnEntryThatIsWrittenHereDuringTheTransferIsKept) {
+    auto const spare = slots->supportedFanTrayIs("spare");
+    slots->fanIdToFanTrayIs(1, tray);
+    fan->expectedFanRpmRangeIs({1, 1, 2, 3, 4});
+    apply(marker(slots, 259, begins));
+    apply(marker(fan, 269, begins));
+
+    slots->fanIdToFanTrayIs(1, spare);
+    fan->expectedFanRpmRangeIs({1, 5, 6, 7, 8});
+    EXPECT_THAT(sent(), ElementsAre(259, 269)); // So the peer is going to have them.
+    apply(marker(slots, 259, ends));
+    apply(marker(fan, 269, ends));
+    EXPECT_EQ(slots->fanIdToFanTray(1), spare);
+    EXPECT_EQ(fan->expectedFanRpmRange().size(), 1U);
+}
+
 TEST_F(InputTransactions, AChildThatWasNeverOnTheLinkCountsAsMarked) {
     {
         Zym::FlagScope const muted(adapterOf(slots), Flag::muted);

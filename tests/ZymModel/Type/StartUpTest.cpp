@@ -19,8 +19,8 @@ std::string outputOf(std::string const& command) {
     return output;
 }
 
-std::string load(std::string const& reactor) {
-    return outputOf("'" LAUNCHER "' '" LOADER "' '" LIBSIBLINGS "' '" LIBZELMO "' " + reactor);
+std::string load(std::string const& reactor, std::string const& library = LIBZELMO) {
+    return outputOf("'" LAUNCHER "' '" LOADER "' '" LIBSIBLINGS "' '" + library + "' " + reactor);
 }
 
 std::string transcript(std::string const& schema) {
@@ -39,6 +39,10 @@ TEST(StartUp, AnActiveReactorHearsEachSchemaOnce) {
 TEST(StartUp, WithoutAnActiveReactorTypesAreRegisteredByNameAlone) {
     EXPECT_EQ(load("inactive"), "asked 19, attributes 0, made 'root'\n");
     EXPECT_EQ(load("none"), "asked 0, attributes 0, made 'root'\n");
+}
+
+TEST(StartUp, ALinkNeedsNoRegisteredAttributes) {
+    EXPECT_EQ(load("none", MIRROR_ON_LOAD), "arrived\nasked 0, attributes 0, made 'root'\n");
 }
 
 TEST(StartUp, TheTypeSectionListsTheTypesInReverse) {

@@ -1,0 +1,164 @@
+// A deleted parent comes back from an end whose copy has lived on, with children that still have
+// their old ids.
+
+#include "Connection.h"
+#include <support/Observer.h>
+
+namespace {
+
+using namespace Support;
+
+using Adoption = LeakChecked;
+
+/// The fan has state that its announcement does not carry.
+void addController(Trees const& trees) {
+    auto const controller =
+        trees.controllers->fanControllerIs("c", "model", nullptr, Fru::GenerationId(1));
+    addFan(*controller, 1)->expectedFanRpmRangeIs({40, 1, 2, 3, 4});
+}
+
+std::string controllersOf(Trees const& trees) {
+    return dump(trees.controllers, trees.controllerStates);
+}
+
+void expectOnlyTheTwoRoots(Connection const& link) {
+    EXPECT_EQ(link.first.demuxer()->reactors(), 2U);
+    EXPECT_EQ(link.second.demuxer()->reactors(), 2U);
+    EXPECT_THAT(link.failures, IsEmpty());
+}
+
+TEST_F(Adoption, ADriverMayMakeAStatusAtAnyMomentAfterTheManagerDeletedItsController) {
+    for (int moment = 0; moment < 6; ++moment) {
+        SCOPED_TRACE(moment);
+        Trees const manager;
+        Trees const driver;
+        addController(manager);
+        Connection link;
+        link.share(manager.controllers, driver.controllers);
+        link.second.publish(driver.controllerStates);
+        link.first.mirror(manager.controllerStates);
+        ASSERT_TRUE(link.run());
+
+        auto copy = driver.controllers->fanController("c");
+        manager.controllers->fanControllerDel("c");
+        for (int turn = 0; turn < moment; ++turn)
+            (turn % 2 == 0 ? link.first : link.second).pump();
+        driver.controllerStates->fanControllerIs("c", std::exchange(copy, nullptr));
+        link.second.pump();
+        ASSERT_TRUE(link.run());
+        EXPECT_EQ(controllersOf(manager), controllersOf(driver));
+
+        driver.controllerStates->fanControllerDel("c");
+        ASSERT_TRUE(link.run());
+        expectOnlyTheTwoRoots(link);
+    }
+}
+
+/// A manager writes the configuration and a driver the status; a viewer only reads both.
+class Hub : public LeakChecked {
+protected:
+    void SetUp() override {
+        addController(manager);
+        toManager.first.mirror(hub.controllers);
+        toManager.second.publish(manager.controllers);
+        toDriver.share(hub.controllers, driver.controllers);
+        toDriver.first.mirror(hub.controllerStates);
+        toDriver.second.publish(driver.controllerStates);
+        toViewer.first.publish(hub.controllers, Flag::readOnlyProxy);
+        toViewer.first.publish(hub.controllerStates, Flag::readOnlyProxy);
+        toViewer.second.mirror(viewer.controllers, Flag::readOnly);
+        toViewer.second.mirror(viewer.controllerStates, Flag::readOnly);
+        ASSERT_NO_FATAL_FAILURE(runAll());
+
+        // All but the driver hear of the deletion, and give up the controller's id.
+        copy = driver.controllers->fanController("c");
+        manager.controllers->fanControllerDel("c");
+        ASSERT_TRUE(toManager.run());
+        ASSERT_TRUE(toViewer.run());
+    }
+
+    void runAll() {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(toManager.run()) << "the manager's link";
+            ASSERT_TRUE(toDriver.run()) << "the driver's link";
+            ASSERT_TRUE(toViewer.run()) << "the viewer's link";
+        }
+    }
+
+    void expectTheDriversStatusToReachTheViewer() {
+        driver.controllerStates->fanControllerIs("c", std::exchange(copy, nullptr));
+        toDriver.second.pump();
+        ASSERT_NO_FATAL_FAILURE(runAll());
+        EXPECT_EQ(controllersOf(viewer), controllersOf(driver));
+
+        driver.controllerStates->fanControllerDel("c");
+        ASSERT_NO_FATAL_FAILURE(runAll());
+        expectOnlyTheTwoRoots(toDriver);
+        expectOnlyTheTwoRoots(toViewer);
+    }
+
+    Trees const hub{}, manager{}, driver{}, viewer{};
+    Connection toManager, toDriver, toViewer; ///< The hub is the first end of each.
+    Ptr<FanController::SmbusControllerConfig> copy;
+};
+
+TEST_F(Hub, AReadOnlyPeerAdoptsTheFanOfAControllerThatAnotherPeerKept) {
+    expectTheDriversStatusToReachTheViewer();
+}
+
+TEST_F(Hub, AFanThatIsAdoptedDuringItsReleaseIsPassedOnWithItsState) {
+    toDriver.first.pump();
+    toDriver.second.pump(); // The driver gives up the id too, so the hub's controller will die.
+    expectTheDriversStatusToReachTheViewer();
+}
+
+TEST_F(Adoption, AnOrphanIsTakenAsItIsAndHeardOfAsANewMember) {
+    SharedSlots link;
+    auto const original = link.here->slotConfigIs("slot");
+    original->readyIs(true);
+    ASSERT_TRUE(link.connect());
+    auto const orphan = link.there->slotConfig("slot");
+    link.here->slotConfigDel("slot");
+    ASSERT_TRUE(link.run());
+
+    std::vector<Zym::Name> heard;
+    auto const observer =
+        onSlotConfig(link.there, [&](auto const& name) { heard.push_back(name); });
+    link.inject({idOn(link.first, link.here), Fan::Config::Schema::SlotConfig::id,
+                 bytesOf("slot", idOn(link.first, original)), announcement});
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(link.there->slotConfig("slot"), orphan);
+    EXPECT_EQ(orphan->parent(), link.there);
+    EXPECT_TRUE(orphan->ready());
+    EXPECT_THAT(heard, ElementsAre("slot"));
+    observer->notifierIs(nullptr);
+}
+
+TEST_F(Adoption, NeitherAnotherParentsChildNorARootIsTaken) {
+    for (auto const& [name, error] : {std::pair("child", "still has a parent"),
+                                      {"published", "root of the link"},
+                                      {"mirrored", "root of the link"}}) {
+        SCOPED_TRACE(name);
+        SharedSlots link;
+        auto const parent = Fan::configFactory("parent");
+        std::map<std::string, Ptr<Fan::SlotConfig>> const slots = {
+            {"child", parent->slotConfigIs("child")},
+            {"published", make<Fan::SlotConfig>("published")},
+            {"mirrored", make<Fan::SlotConfig>("mirrored")}};
+        auto const original = make<Fan::SlotConfig>("mirrored");
+        link.second.publish(parent);
+        link.second.publish(slots.at("published"));
+        link.share(original, slots.at("mirrored"));
+        ASSERT_TRUE(link.connect());
+
+        link.inject({idOn(link.first, link.here), Fan::Config::Schema::SlotConfig::id,
+                     bytesOf(name, idOn(link.second, slots.at(name))), announcement});
+        link.second.pump();
+        EXPECT_FALSE(link.second.isOpen());
+        EXPECT_THAT(link.second.error().c_str(), HasSubstr(error));
+        EXPECT_TRUE(link.there->slotConfig().empty());
+        EXPECT_EQ(slots.at("child")->parent(), parent);
+    }
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// What a hostile or silent peer can cost is bounded, and an honest one never meets a bound.
+
+#include "Connection.h"
+
+#include <random>
+#include <unordered_map>
+
+namespace {
+
+using namespace Support;
+using namespace Zym::NboAttrLog;
+using Support::Record;
+using Zym::EntityId;
+
+constexpr auto slotConfig = Fan::Config::Schema::SlotConfig::id;
+
+Zym::Name slotName(std::size_t number) { return "slot" + std::to_string(number); }
+
+/// The second end publishes `slots`. The test plays the first, and takes or leaves what is sent.
+class Limits : public LeakChecked, protected Connection {
+protected:
+    void publish(Zym::Zym_BitSet bits = {}) {
+        second.publish(slots, bits);
+        root = idOn(second, slots);
+        pumpAll();
+    }
+    void pumpAll() {
+        while (second.pump())
+            toFirst->bytes.clear();
+    }
+    void stopReading() { toFirst->capacity = 0; }
+
+    void expectClosedAt(char const* limit) {
+        EXPECT_FALSE(second.isOpen());
+        EXPECT_THAT(second.error().c_str(), HasSubstr(limit));
+    }
+
+    Ptr<Fan::Config> const slots = Fan::configFactory("slots");
+    EntityId root;
+};
+
+TEST_F(Limits, APeerThatAnswersNoReleasePinsOnlySoManyEntitiesAndMissesNothing) {
+    SharedSlots link;
+    ASSERT_TRUE(link.connect());
+    for (std::size_t round = 0; round < 3 * maxUnansweredReleases; ++round) {
+        link.here->slotConfigIs("slot");
+        link.here->slotConfigDel("slot");
+        link.first.pump();
+    }
+    link.here->slotConfigIs("last")->readyIs(true);
+    EXPECT_LE(link.first.demuxer()->reactors(), maxUnansweredReleases + 1);
+    EXPECT_FALSE(link.first.wantsToWrite());
+
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(dump(link.there), dump(link.here));
+    EXPECT_EQ(link.first.demuxer()->reactors(), 2U);
+}
+
+TEST_F(Limits, APeerThatRepeatsAReleaseAndDoesNotReadIsClosed) {
+    publish(Flag::readOnlyProxy);
+    Record const release{theLink, Zym::AttrId::release,
+                         bytesOf(EntityId::fromNumber(7, false), 0ULL)};
+    for (bool const reads : {true, false}) {
+        EXPECT_TRUE(second.isOpen());
+        if (!reads)
+            stopReading();
+        for (std::size_t count = 0; count < 2 * maxUnreadReleaseRecords; ++count)
+            inject(release);
+        pumpAll();
+    }
+    expectClosedAt("maxUnreadReleaseRecords");
+}
+
+TEST_F(Limits, APeerThatRepeatsAKeepAndDoesNotReadIsClosed) {
+    publish(Flag::readOnlyProxy);
+    Record const keep{theLink, Zym::AttrId::keep, bytesOf(idOn(second, slots->slotConfigIs("s")))};
+    slots->slotConfigDel("s");
+    stopReading();
+    for (std::size_t count = 0; count < 2 * maxUnreadReleaseRecords; ++count) {
+        second.pump();
+        inject(keep);
+    }
+    expectClosedAt("maxUnreadReleaseRecords");
+}
+
+TEST_F(Limits, APumpLeavesTheMarkersBeyondItsShareToTheNext) {
+    constexpr std::size_t members = 4096, share = maxMembersPerPump / members;
+    for (std::size_t number = 0; number < members; ++number)
+        slots->slotConfigIs(slotName(number));
+    publish();
+    for (std::size_t count = 0; count < 3 * share; ++count)
+        inject(markerOf(root, slotConfig, begins));
+    inject(markerOf(root, slotConfig, ends));
+    toSecond->ended = true;
+
+    for (int pump = 0; pump < 3; ++pump) {
+        auto const reads = slots->accessCount();
+        EXPECT_TRUE(second.pump());
+        EXPECT_EQ(slots->accessCount() - reads, 2 * share);
+        EXPECT_TRUE(second.wantsToWrite());
+    }
+    pumpAll();
+    EXPECT_TRUE(slots->slotConfig().empty()) << "what came before the end of the connection";
+    EXPECT_EQ(second.error(), "");
+}
+
+TEST_F(Limits, IdsThatPileUpInOneBucketCloseTheLink) {
+    publish();
+    for (std::size_t number = 100, sent = 0; sent < 2 * maxBucketLength; ++number) {
+        auto const id = EntityId::fromNumber(number, false);
+        if (id.hash() % (4 * maxBucketLength) == 0)
+            inject({root, slotConfig, bytesOf(slotName(sent++).view(), id), announcement});
+    }
+    pumpAll();
+    expectClosedAt("maxBucketLength");
+    EXPECT_LE(slots->slotConfig().size(), maxBucketLength);
+}
+
+/// Twice as many as `names`, which all have one hash, and so have these.
+std::vector<std::string> moreNamesOfOneHash(std::vector<std::string> const& names) {
+    std::unordered_map<std::uint32_t, std::string> endings;
+    for (std::mt19937_64 random;;) {
+        auto const ending = bytesOf(random());
+        auto const [other, isNew] = endings.emplace(Zym::Name(names[0] + ending).hash(), ending);
+        if (isNew)
+            continue;
+        std::vector<std::string> more;
+        for (auto const& name : names)
+            more.insert(more.end(), {name + ending, name + other->second});
+        return more;
+    }
+}
+
+TEST_F(Limits, KeysThatPileUpInOneBucketCloseTheLink) {
+    std::vector<std::string> names(1);
+    while (names.size() * names.size() <= maxKeyDensity)
+        names = moreNamesOfOneHash(names);
+    publish();
+    std::uint64_t number = 0;
+    for (auto const& name : names)
+        inject(
+            {root, slotConfig, bytesOf(name, EntityId::fromNumber(++number, false)), announcement});
+    pumpAll();
+    expectClosedAt("maxKeyDensity");
+    EXPECT_LE(slots->slotConfig().size(), names.size() / 2);
+}
+
+TEST_F(Limits, IdsInStridesDoNotCollide) {
+    publish();
+    std::size_t count = 0;
+    for (unsigned const shift : {8U, 16U, 32U, 48U})
+        for (std::uint64_t step = 1; step < 2000; step += 2)
+            inject({root, slotConfig,
+                    bytesOf(slotName(count++).view(), EntityId::fromNumber(step << shift, false)),
+                    announcement});
+    pumpAll();
+    EXPECT_EQ(second.error(), "");
+    EXPECT_EQ(slots->slotConfig().size(), count);
+}
+
+TEST_F(Limits, HonestEndsMayDeleteAnyNumberOfMembersAtOnceWhileNeitherReads) {
+    std::array const original{Fan::configFactory("a"), Fan::configFactory("b")};
+    std::array const copy{Fan::configFactory("a"), Fan::configFactory("b")};
+    for (auto const& tree : original)
+        for (std::size_t number = 0; number < 100'000; ++number)
+            tree->slotConfigIs(slotName(number));
+    Connection link(4096);
+    link.share(original[0], copy[0]);
+    link.second.publish(original[1]);
+    link.first.mirror(copy[1]);
+    ASSERT_TRUE(link.settle());
+
+    for (auto const& tree : original)
+        tree->slotConfigDelAll();
+    // Each way in turn is open while the other is stalled.
+    for (int turn = 0; turn < 4; ++turn) {
+        link.toFirst->capacity = turn % 2 == 0 ? 0 : 1000;
+        link.toSecond->capacity = turn % 2 == 0 ? 1000 : 0;
+        ASSERT_TRUE(link.settle());
+    }
+    link.toFirst->capacity = link.toSecond->capacity = 1000;
+    ASSERT_TRUE(link.settle());
+    ASSERT_TRUE(link.run());
+    EXPECT_TRUE(copy[0]->slotConfig().empty() && copy[1]->slotConfig().empty());
+    EXPECT_EQ(link.first.demuxer()->reactors() + link.second.demuxer()->reactors(), 4U);
+}
+
+TEST_F(Limits, AFreshRootFollowsTheReleaseOfItsNamesakeHoweverManyAreDue) {
+    SharedSlots link;
+    auto const other = Fan::configFactory("other");
+    for (std::size_t number = 0; number < 2 * maxUnansweredReleases; ++number)
+        other->slotConfigIs(slotName(number));
+    link.first.publish(other);
+    ASSERT_TRUE(link.connect());
+
+    other->slotConfigDelAll();
+    link.here = Fan::configFactory("slots");
+    link.here->slotConfigIs("fresh");
+    link.first.publish(link.here);
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(dump(link.there), dump(link.here));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// What `publish` and `mirror` promise: the whole state, in the right root, with the given access.
+
+#include "Connection.h"
+
+namespace {
+
+using namespace Support;
+using namespace FanController;
+
+using Sharing = LeakChecked;
+
+Ptr<FanConfig> loneFan(std::uint8_t id, std::uint8_t group, unsigned maxRpm = 9000) {
+    return make<FanConfig>("lone", "fan", FanId(id), FanConfigGroupId(group), maxRpm, 2_u8, nullptr,
+                           nullptr, false, 0_u8, 0_u8, nullptr);
+}
+
+Ptr<TempSensorConfig> loneSensor(std::uint8_t id, bool alertDisabled) {
+    auto sensor = make<TempSensorConfig>(TempSensorId(id), nullptr, nullptr);
+    sensor->alertDisabledIs(alertDisabled);
+    return sensor;
+}
+
+TEST_F(Sharing, AChildThatIsAnnouncedOutsideAFlushBringsTheStateThatItHas) {
+    // The buffer has room again, but the flow has not had its turn.
+    static constexpr auto addOwedSlot = [](SharedSlots& link) {
+        link.here->supportedFanTrayIs("fills the buffer");
+        link.here->slotConfigIs("slot")->readyIs(true);
+        link.first.pump();
+    };
+    struct Case {
+        char const* name;
+        void (*addSlot)(SharedSlots&);
+    };
+    Case const cases[] = {
+        {"set between the halves of an insertion",
+         [](SharedSlots& link) {
+             link.here->newSlotConfig("slot")->readyIs(true);
+             link.here->slotConfigNotify("slot");
+         }},
+        {"owed, then notified",
+         [](SharedSlots& link) {
+             addOwedSlot(link);
+             link.here->slotConfigNotify("slot");
+         }},
+        {"owed, then serialised",
+         [](SharedSlots& link) {
+             addOwedSlot(link);
+             adapterOn(link.first, link.here)->zymInstantiateSerialize();
+         }},
+    };
+    for (auto const& [name, addSlot] : cases) {
+        SCOPED_TRACE(name);
+        SharedSlots link(oneRecord);
+        ASSERT_TRUE(link.connect());
+        addSlot(link);
+        ASSERT_TRUE(link.run());
+        EXPECT_EQ(dump(link.there), dump(link.here));
+    }
+}
+
+TEST_F(Sharing, AMirroredRootTakesTheSettingsOfItsCreationRecordWithoutAnEcho) {
+    Connection link;
+    auto const original = loneFan(1, 3);
+    auto const copy = loneFan(1, 7);
+    link.share(original, copy);
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(copy->configGroupId().value(), 3);
+    EXPECT_EQ(link.second.demuxer()->out()->recordsWritten(), 0U);
+}
+
+TEST_F(Sharing, WhatAMirroredRootCannotTakeOfItsCreationRecordIsReported) {
+    Connection link;
+    auto const original = loneFan(1, 3, 100);
+    original->expectedFanRpmRangeIs({40, 1, 2, 3, 4});
+    auto const copy = loneFan(1, 3);
+    link.share(original, copy);
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(copy->expectedFanRpmRange().size(), 1U);
+    ASSERT_EQ(link.failures.size(), 1U);
+    EXPECT_THAT(link.failures[0].reason.c_str(), HasSubstr("maxRpm"));
+}
+
+TEST_F(Sharing, ARootWithAnotherKeyIsNotTheMirroredOne) {
+    struct Case {
+        char const* difference;
+        Ptr<Zym::Entity> published, mirrored;
+    };
+    Case const cases[] = {
+        {"the key of a sensor, which has no name", loneSensor(2, true), loneSensor(1, false)},
+        {"the key of a fan", loneFan(2, 3), loneFan(1, 7)},
+    };
+    for (auto const& [difference, published, mirrored] : cases) {
+        SCOPED_TRACE(difference);
+        Connection link;
+        std::vector<Ptr<Zym::Entity>> created;
+        link.second.creationHandlerIs([&](auto const& entity) { created.push_back(entity); });
+        auto const before = dump(mirrored);
+        link.share(published, mirrored);
+        ASSERT_TRUE(link.run());
+        EXPECT_EQ(dump(mirrored), before);
+        EXPECT_EQ(Dump::of(created), dump(published));
+    }
+}
+
+TEST_F(Sharing, ARootIsRefusedWhileAnOlderOneOfItsTypeAndNameLives) {
+    SharedSlots link;
+    link.here->slotConfigIs("old");
+    ASSERT_TRUE(link.connect());
+    auto const fresh = Fan::configFactory("slots");
+    fresh->slotConfigIs("fresh");
+    EXPECT_THROW(link.first.publish(fresh), Zym::NameInUseException);
+
+    link.here = nullptr;
+    link.first.publish(fresh);
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(dump(link.there), dump(fresh));
+}
+
+TEST_F(Sharing, AccessBitsReachTheWholeOfATreeThatIsOnTheLinkAlready) {
+    for (auto const bit : {Flag::readOnlyProxy, Flag::readOnly}) {
+        SCOPED_TRACE(bit);
+        Trees const here;
+        Trees const there;
+        auto const controller =
+            here.controllers->fanControllerIs("c", "model", nullptr, Fru::GenerationId(1));
+        addFan(*controller, 1);
+        addPin(*controller, 1);
+        Connection link;
+        link.share(here.controllers, there.controllers);
+        ASSERT_TRUE(link.run());
+        link.first.publish(here.controllers, bit);
+
+        auto const& writer = bit == Flag::readOnly ? here : there;
+        auto const& other = bit == Flag::readOnly ? there : here;
+        auto const before = dump(other.controllers);
+        auto const written = writer.controllers->fanController("c");
+        written->readyIs(true);
+        written->fanConfig(FanId(1))->configGroupIdIs(FanConfigGroupId(5));
+        written->gpio(Gpio::PinId(1))->directionIs(Gpio::PinConfig::input);
+        ASSERT_TRUE(link.run());
+        EXPECT_EQ(dump(other.controllers), before);
+        EXPECT_EQ(link.failures.size(), 3U);
+    }
+}
+
+TEST_F(Sharing, AProtectedTreeProtectsWhatItRefersToAlsoFromAdoption) {
+    SharedSlots link;
+    link.here->defaultFanTrayIs(make<Fan::SupportedFanTray>("loose"));
+    auto const writable = Fan::configFactory("writable");
+    link.first.publish(writable);
+    ASSERT_TRUE(link.connect());
+    link.first.publish(link.here, Flag::readOnlyProxy);
+
+    auto const before = dump(link.here);
+    auto const adoption =
+        framed({idOn(link.first, writable), Fan::Config::Schema::SupportedFanTray::id,
+                bytesOf("loose", idOn(link.first, link.here->defaultFanTray())), announcement});
+    link.toFirst->bytes.assign(adoption.begin(), adoption.end());
+    link.there->defaultFanTray()->modelNameIs("changed");
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(dump(link.here), before);
+    EXPECT_FALSE(link.here->defaultFanTray()->parent());
+    EXPECT_EQ(link.failures.size(), 2U);
+}
+
+TEST_F(Sharing, ARelayProtectsATreeThatReferencesHavePulledOntoTheLink) {
+    Trees const source;
+    source.controllerStates->fanControllerIs(
+        "c", source.controllers->fanControllerIs("c", "model", nullptr, Fru::GenerationId(1)));
+    Connection upstream;
+    std::vector<Ptr<Zym::Entity>> relayed;
+    upstream.second.creationHandlerIs([&](auto const& root) { relayed.push_back(root); });
+    upstream.first.publish(source.controllers);
+    upstream.first.publish(source.controllerStates);
+    ASSERT_TRUE(upstream.run());
+    ASSERT_EQ(relayed.size(), 2U);
+
+    Trees const far;
+    Connection downstream;
+    downstream.second.mirror(far.controllers);
+    downstream.share(relayed[1], far.controllerStates);
+    ASSERT_TRUE(downstream.run());
+    ASSERT_TRUE(far.controllers->fanController("c"));
+    downstream.first.publish(relayed[0], Flag::readOnlyProxy);
+
+    far.controllers->fanController("c")->readyIs(true);
+    ASSERT_TRUE(downstream.run());
+    ASSERT_TRUE(upstream.run());
+    EXPECT_FALSE(source.controllers->fanController("c")->ready());
+    EXPECT_EQ(downstream.failures.size(), 1U);
+}
+
+} // namespace
