@@ -51,7 +51,21 @@ struct Connection {
     void settle() {
         pumpUntil([] { return false; });
     }
+    /// Publishes so many slots, each with a reference into a tree that is not on the link.
+    void addWaitingReferences(unsigned count) {
+        if (count == 0)
+            return;
+        auto const pin = offLink->gpioIs("pin", Gpio::PinId(1), 1);
+        for (unsigned number = 0; number < count; ++number)
+            waiting->slotConfigIs(slotName(number))->presentGpioStatusIs(pin);
+        source.publish(waiting);
+    }
+    bool hasWaitingReferences(unsigned count) const {
+        return source.demuxer()->flowOuts() == count;
+    }
 
+    Zym::Ptr<Fan::Config> waiting = Fan::configFactory("waiting");
+    Zym::Ptr<ControllerStatus> offLink = Zym::make<ControllerStatus>("elsewhere", nullptr);
     SocketPair sockets;
     Link source{sockets.ends[0], Link::Side::first};
     Link replica{sockets.ends[1], Link::Side::second};
@@ -59,12 +73,13 @@ struct Connection {
 
 /// Makes a batch of changes, then pumps until the replica's observer has heard each. The time is
 /// that of one change.
-template <class Subject, unsigned batch>
+template <class Subject, unsigned batch, unsigned waiting = 0>
 void mirrorChanges(State& state) {
     auto const published = Subject::newRoot();
     auto const mirrored = Subject::newRoot();
     auto const entity = Subject::memberOf(*published);
     Connection connection(published, mirrored);
+    connection.addWaitingReferences(waiting);
     connection.settle();
     auto const counter = observe<Subject>(Subject::memberOf(*mirrored));
 
@@ -77,12 +92,14 @@ void mirrorChanges(State& state) {
     }
 
     verify(state, ok && Subject::isAtChange(*counter->notifier(), changes), "a change was lost");
+    verify(state, connection.hasWaitingReferences(waiting), "the references did not wait");
 }
 BENCHMARK(mirrorChanges<OfPlain, 1'000>)->Name("mirrorStream/zelmo");
 BENCHMARK(mirrorChanges<OfSlotConfig, 1'000>)->Name("mirrorStreamSlotConfig/zelmo");
 BENCHMARK(mirrorChanges<OfSlotStatus, 1'000>)->Name("mirrorStreamSlotStatus/zelmo");
 BENCHMARK(mirrorChanges<OfControllerConfig, 1'000>)->Name("mirrorStreamControllerConfig/zelmo");
 BENCHMARK(mirrorChanges<OfPlain, 1>)->Name("mirrorLatency/zelmo");
+BENCHMARK(mirrorChanges<OfPlain, 1, 10'000>)->Name("mirrorLatencyWaiting10k/zelmo");
 
 Zym::Ptr<Fan::Config> populatedConfig(unsigned population) {
     auto config = Fan::configFactory("fans");
@@ -131,10 +148,11 @@ BENCHMARK(mirrorSync<1'000>)->Name("mirrorSync/zelmo");
 BENCHMARK(mirrorSync<100'000>)->Name("mirrorSync100k/zelmo");
 
 /// A `pump()` that has nothing to do, on a link with so many slots.
-template <unsigned population>
+template <unsigned population, unsigned waiting = 0>
 void idlePump(State& state) {
     auto const published = populatedConfig(population);
     Connection connection(published, Fan::configFactory("fans"));
+    connection.addWaitingReferences(waiting);
     connection.settle();
 
     bool moved = false;
@@ -142,9 +160,11 @@ void idlePump(State& state) {
         moved |= connection.source.pump();
 
     verify(state, !moved && connection.source.isOpen(), "the link was not idle");
+    verify(state, connection.hasWaitingReferences(waiting), "the references did not wait");
 }
 BENCHMARK(idlePump<1'000>)->Name("idlePump/zelmo");
 BENCHMARK(idlePump<100'000>)->Name("idlePump100k/zelmo")->Iterations(200'000);
+BENCHMARK(idlePump<1'000, 10'000>)->Name("idlePumpWaiting10k/zelmo");
 
 } // namespace
 } // namespace Bench

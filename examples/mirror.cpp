@@ -39,6 +39,8 @@ struct Trees {
     Ptr<FanController::Config> controllers = FanController::configFactory("controllers");
     Ptr<Fan::Status> slotStates = Fan::statusFactory("slotStates");
     Ptr<FanController::Status> controllerStates = FanController::statusFactory("controllerStates");
+    /// The controller's descriptor refers to this, and it is in no tree.
+    Ptr<SmbusDevice> device = Zym::make<SmbusDevice>("chip");
 
     /// A line for each member of the four roots.
     std::string summary() const {
@@ -46,8 +48,8 @@ struct Trees {
         for (auto const& [name, slot] : slots->slotConfig())
             lines.insert(text(slot->fullName(), ": detected by ", slot->detectionType()));
         for (auto const& [name, controller] : controllers->fanController())
-            lines.insert(
-                text(controller->fullName(), ": ", controller->fanConfig().size(), " fans"));
+            lines.insert(text(controller->fullName(), ": ", controller->fanConfig().size(),
+                              " fans on ", controller->ivroDesc()->device()->name()));
         for (auto const& [name, status] : slotStates->slotStatus())
             lines.insert(text(status->fullName(), ": ", status->state(), " in ",
                               status->config()->fullName()));
@@ -123,6 +125,10 @@ void serve(Trees const& trees, int socket) {
     Link link(socket, Link::Side::second);
     link.mirror(trees.slots);
     link.mirror(trees.controllers);
+    // An entity without a parent is made anew on each link. The descriptor, which is constructed
+    // from the device, would then be replaced at a reconnect; so would the controller, and with it
+    // the status and its count of resets. Naming the device keeps them all.
+    link.mirror(trees.device);
     link.publish(trees.slotStates);
     link.publish(trees.controllerStates);
     run(link, socket, [] { return false; });
@@ -137,7 +143,11 @@ std::string driver(std::array<int, 2> connections) {
     serve(trees, connections[0]);
     std::cout << "driver:  the connection is down; meanwhile the controller resets\n";
     trees.controllerStates->fanController("front")->resetCountIs(1);
+    auto const before = trees.controllers->fanController("front");
     serve(trees, connections[1]);
+    if (trees.controllers->fanController("front") != before)
+        throw std::runtime_error("the reconnect has replaced the controller");
+    std::cout << "driver:  the controller is still the same object\n";
     return trees.summary();
 }
 
@@ -176,8 +186,11 @@ std::string manager(std::array<int, 2> connections) {
     Trees const trees;
     trees.slots->slotConfigIs("slot1")->detectionTypeIs(Fan::SlotConfig::dmSeeprom);
     trees.slots->slotConfigIs("slot2")->detectionTypeIs(Fan::SlotConfig::dmPresentPin);
+    auto const descriptor = trees.controllers->ivroDescIs(
+        "front", trees.device, OrlixAccelId(0), SmbusId(1), SmbusDeviceId(0x60), addrOneByte, false,
+        delayNone, delayNone, false, timeoutDefault, OrlixAgentId(0));
     auto const controller =
-        trees.controllers->fanControllerIs("front", "FC-8", nullptr, Fru::GenerationId(1));
+        trees.controllers->fanControllerIs("front", "FC-8", descriptor, Fru::GenerationId(1));
     addFan(*controller, 1);
 
     // A generic interface hears and reaches attributes by id and name, whatever the type.

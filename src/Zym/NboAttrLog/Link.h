@@ -20,8 +20,9 @@ public:
 /// loop: the program polls the descriptor, for output too while `wantsToWrite()`, and calls
 /// `pump()`.
 ///
-/// Either end may change a tree. Two writes of one attribute that cross on the wire are not
-/// reconciled. The peer's bytes are not trusted, but the peer is not authenticated either.
+/// Either end may change a tree, but writes that cross on the wire are not reconciled, and an
+/// entity's first state counts as a write. The peer's bytes are not trusted, but the peer is not
+/// authenticated either. docs/links.md has more.
 class ZYM_API Link {
 public:
     using Side = NboAttrLog::Side;
@@ -36,34 +37,41 @@ public:
     /// Closes the link. It must not be destroyed from inside its own `pump()`.
     ~Link();
 
-    /// Sends `root` and all below it, now and whenever it changes. The link does not keep it alive.
-    /// `bits` go to its children too: `Flag::readOnlyProxy` refuses the peer's changes, and
-    /// `Flag::readOnly` refuses to send this end's later ones.
+    /// Sends `root` and all below it, now and whenever it changes. The link does not keep it alive:
+    /// once the program lets go of it, it is withdrawn. Raises `NameInUseException` while another
+    /// root of the same type, name and key is published here.
+    ///
+    /// `bits` go to the whole tree, also to what is on the link already: `Flag::readOnlyProxy`
+    /// refuses the peer's changes, and `Flag::readOnly` refuses to send this end's later ones.
     void publish(Ptr<Entity> const& root, Zym_BitSet bits = {});
-    /// Says that the peer's root of the same type and name is `root`, which takes on the peer's
-    /// state when it arrives; call it before `pump()`. The link holds `root` until it closes.
+    /// Says that the peer's root of the same type, name and key is `root`, which takes on the
+    /// peer's settings and state when it arrives. If it has arrived already, this does nothing, so
+    /// call it before `pump()`. The link holds `root` until it closes.
     void mirror(Ptr<Entity> const& root, Zym_BitSet bits = {});
 
     /// Reads, applies, drains flows and writes, a bounded amount of each, and never blocks. Answers
-    /// whether it got anything done.
+    /// whether it got anything done; an edge-triggered loop calls it until it answers false.
     bool pump();
+    /// Whether `pump()` has work without new input: bytes to send, a flow to try, or a record that
+    /// is still to be applied. Any change to any tree can make it true, so ask before each poll.
     bool wantsToWrite() const noexcept;
 
     /// A link closes by itself when the peer does, and when the two ends no longer agree.
     bool isOpen() const noexcept { return demuxer_->state() == Demuxer::open; }
-    /// Why it closed by itself; empty after an orderly end.
+    /// Why it closed by itself; empty after an orderly end, which a connection reset is not.
     String8 const& error() const noexcept { return demuxer_->error(); }
     /// Leaves the trees as they are. What has not been sent yet is lost.
     void close() noexcept;
 
-    /// Hears of each record that could not be applied and each change that could not be sent.
+    /// Hears of each record that could not be applied and each change that could not be sent. What
+    /// it throws leaves `pump()` or the mutator; but if a flow was being drained, the link closes.
     void failureHandlerIs(Demuxer::FailureHandler handler) {
         demuxer_->failureHandlerIs(std::move(handler));
     }
     /// How many such failures there have been.
     std::uint64_t failures() const noexcept { return demuxer_->failures(); }
     /// Hears of each entity that a creation record makes: a root that `mirror` did not name, or a
-    /// referenced entity without a parent. Its state follows.
+    /// referenced entity without a parent. Its state follows. What it throws leaves `pump()`.
     void creationHandlerIs(Demuxer::CreationHandler handler) {
         demuxer_->creationHandlerIs(std::move(handler));
     }
