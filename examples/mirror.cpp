@@ -65,11 +65,11 @@ struct Trees {
 
 /// A link has no event loop of its own. This one runs until `done()`, or until the peer has gone.
 void run(Link& link, int socket, std::function<bool()> const& done) {
-    while (link.isOpen() && (link.wantsToWrite() || !done())) {
+    for (bool moved = true; link.isOpen() && (link.wantsToWrite() || !done());
+         moved = link.pump()) {
         pollfd watch{socket, static_cast<short>(POLLIN | (link.wantsToWrite() ? POLLOUT : 0)), 0};
-        if (poll(&watch, 1, 10'000) == 0)
+        if (!moved && poll(&watch, 1, 10'000) == 0)
             throw std::runtime_error("the peer has fallen silent");
-        link.pump();
     }
     if (!link.error().empty() || link.failures() != 0)
         throw std::runtime_error(text("the link failed: ", link.error()));

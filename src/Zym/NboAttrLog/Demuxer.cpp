@@ -47,8 +47,7 @@ Ptr<Demuxer::Adapter> Demuxer::reactorDel(EntityId const& id) {
     flowInDel(id);
     flowIs(*adapter, nullptr);
     endRelease(*adapter);
-    if (std::exchange(adapter->isRoot_, false))
-        std::erase(roots_, adapter.get());
+    removeRoot(*adapter);
     queue_.wakeAll(); // The entity can be made known anew, and the queue lets go of the adapter.
     reactors_.deleteMember(adapter.get());
     return adapter;

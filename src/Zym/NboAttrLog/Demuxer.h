@@ -60,7 +60,7 @@ public:
     bool drain();
     /// Whether `drain()` has something to try.
     bool hasWork() const noexcept;
-    /// How many members the transaction markers have walked so far.
+    /// How many members have been walked so far, for markers and for access bits.
     std::uint64_t membersWalked() const noexcept { return membersWalked_; }
 
     // What the adapters use.
@@ -134,6 +134,7 @@ private:
 
     // Ids: DemuxerIds.cpp
     static Ptr<Entity> ownerOf(Entity const& entity);
+    static Ptr<Entity const> topOf(Entity const& entity);
     bool isOwn(EntityId id) const noexcept {
         return id.isOfSecondHalf() == (side_ == Side::second);
     }
@@ -148,20 +149,24 @@ private:
 
     // Trees: DemuxerTrees.cpp
     void checkRoot(Ptr<Entity> const& root) const;
-    void displaceNamesakes(Entity const& root);
+    void displaceNamesake(Entity const& root);
     bool bindMirroredRoot(Entity const& twin, EntityId id);
     void addRoot(Adapter& adapter, Zym_BitSet bits);
+    void removeRoot(Adapter& adapter) noexcept;
     void spreadAccess(Entity const& entity, std::uint32_t access);
+    void protect(StreamAdapter& adapter);
+    void protectIfInProtectedTree(StreamAdapter& member);
     void findCommonAccess() noexcept;
 
     // Release: DemuxerRelease.cpp
     void beginRelease(Adapter& adapter);
     void endRelease(Adapter& adapter) noexcept;
-    void holdBackForReleases() noexcept;
+    bool hasTooManyReleases() const noexcept;
     bool mayWriteRelease() const noexcept;
     void writeReleases();
     void hastenRelease(Adapter const& adapter);
     void writeNextRelease();
+    void countAsUnread();
     void checkThatThePeerReads();
     void applyRelease();
     void applyReleaseAnswer(AttributeId answer);

@@ -29,6 +29,11 @@ Ptr<Entity> Demuxer::ownerOf(Entity const& entity) {
     return narrow<Dir>(parent) ? nullptr : parent;
 }
 
+Ptr<Entity const> Demuxer::topOf(Entity const& entity) {
+    auto const owner = ownerOf(entity);
+    return owner ? topOf(*owner) : &entity;
+}
+
 bool Demuxer::holds(StreamAdapter const& adapter) const noexcept {
     return reactor(adapter.entityId()) == &adapter;
 }

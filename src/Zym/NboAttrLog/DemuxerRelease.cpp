@@ -13,7 +13,8 @@ void Demuxer::beginRelease(Adapter& adapter) {
     // Not written here: the last reference may go in the middle of another record.
     dueReleases_.push_back({adapter.entityId(), recordsRead_});
     adapter.release_ = Adapter::Release::due;
-    holdBackForReleases();
+    if (hasTooManyReleases())
+        out_->isHeldBackIs(true);
 }
 
 void Demuxer::endRelease(Adapter& adapter) noexcept {
@@ -22,12 +23,11 @@ void Demuxer::endRelease(Adapter& adapter) noexcept {
         --writtenReleases_;
     else if (stage == Adapter::Release::due)
         std::erase_if(dueReleases_, [&](auto const& due) { return due.id == adapter.entityId(); });
-    holdBackForReleases();
 }
 
 /// Each release keeps an entity alive. A peer that does not answer is told of no further ones.
-void Demuxer::holdBackForReleases() noexcept {
-    out_->isHeldBackIs(dueReleases_.size() + writtenReleases_ >= maxUnansweredReleases);
+bool Demuxer::hasTooManyReleases() const noexcept {
+    return dueReleases_.size() + writtenReleases_ >= maxUnansweredReleases;
 }
 
 bool Demuxer::mayWriteRelease() const noexcept {
@@ -35,18 +35,20 @@ bool Demuxer::mayWriteRelease() const noexcept {
 }
 
 void Demuxer::writeReleases() {
-    while (mayWriteRelease())
+    while (mayWriteRelease()) {
         writeNextRelease();
+        countAsUnread();
+    }
 }
 
 /// Writes the release of `adapter` now, if it is still due, however many are ahead of it.
 void Demuxer::hastenRelease(Adapter const& adapter) {
-    auto const due = std::find_if(dueReleases_.begin(), dueReleases_.end(), [&](auto const& other) {
-        return other.id == adapter.entityId();
-    });
-    if (due == dueReleases_.end())
+    if (adapter.release_ != Adapter::Release::due)
         return;
-    std::iter_swap(dueReleases_.begin(), due);
+    // It is most often among the last.
+    auto const isIt = [&](auto const& due) { return due.id == adapter.entityId(); };
+    std::swap(dueReleases_.front(),
+              *std::find_if(dueReleases_.rbegin(), dueReleases_.rend(), isIt));
     writeNextRelease();
 }
 
@@ -57,6 +59,9 @@ void Demuxer::writeNextRelease() {
     dueReleases_.pop_front();
     ++writtenReleases_;
     reactor(id)->release_ = Adapter::Release::written;
+}
+
+void Demuxer::countAsUnread() {
     releaseRecordEnds_.push_back(out_->bytesSent() + out_->pending().size());
 }
 
@@ -82,7 +87,7 @@ void Demuxer::applyRelease() {
     out_->nextHeaderIs(
         {.entityId = linkEntityId, .attributeId = keep ? AttrId::keep : AttrId::gone});
     out_ << Out::beginPayload << id << Out::endRecord;
-    releaseRecordEnds_.push_back(out_->bytesSent() + out_->pending().size());
+    countAsUnread();
     if (keep || !adapter)
         return;
     if (auto* const entity = adapter->zymNotifierEntity())

@@ -25,24 +25,29 @@ void Demuxer::checkRoot(Ptr<Entity> const& root) const {
 
 Ptr<Demuxer::Adapter> Demuxer::publish(Ptr<Entity> const& root, Zym_BitSet bits) {
     checkRoot(root);
-    displaceNamesakes(*root);
+    displaceNamesake(*root);
     auto adapter = knownAdapterOf(*root) ? makeKnown(*root)
                                          : writeCreationRecord(*root, bits.notificationFlags());
+    for (auto& mirrored : mirrored_) // The peer must not get earlier bits back by naming it again.
+        if (mirrored.root == root)
+            mirrored.bits = bits.notificationFlags();
     addRoot(*adapter, bits);
     return adapter;
 }
 
 /// The peer's mirror is free for `root` only when the release of an earlier one has reached it.
-void Demuxer::displaceNamesakes(Entity const& root) {
-    for (auto const* const adapter : roots_) {
+void Demuxer::displaceNamesake(Entity const& root) {
+    auto const found = std::find_if(roots_.begin(), roots_.end(), [&](auto const* adapter) {
         auto const* const other = adapter->zymNotifierEntity();
-        if (!other || other == &root || !isOwn(adapter->entityId()) || !areNamesakes(*other, root))
-            continue;
-        if (!adapter->awaitsRelease())
-            throwNameInUseException(
-                "another root of the same type and name is still published as " + root.fullName());
-        hastenRelease(*adapter);
-    }
+        return other && other != &root && isOwn(adapter->entityId()) && areNamesakes(*other, root);
+    });
+    if (found == roots_.end())
+        return;
+    if (!(*found)->awaitsRelease())
+        throwNameInUseException("another root of the same type and name is still published as " +
+                                root.fullName());
+    hastenRelease(**found);
+    removeRoot(**found);
 }
 
 void Demuxer::mirror(Ptr<Entity> const& root, Zym_BitSet bits) {
@@ -76,25 +81,45 @@ void Demuxer::addRoot(Adapter& adapter, Zym_BitSet bits) {
     queue_.wakeAll();
 }
 
+void Demuxer::removeRoot(Adapter& adapter) noexcept {
+    if (std::exchange(adapter.isRoot_, false))
+        std::erase(roots_, &adapter);
+}
+
 /// Gives all that is below `entity` the bits that it would have got, had it come to the link now.
 void Demuxer::spreadAccess(Entity const& entity, std::uint32_t access) {
+    bool const protects = (access & Flag::readOnlyProxy) != 0;
     entity.fwkType()->forEachHeld(entity, [&](Entity const& held, bool isMember) {
-        auto const adapter = knownAdapterOf(held);
+        ++membersWalked_;
         if (isMember) {
-            if (adapter)
+            if (auto const adapter = knownAdapterOf(held)) {
                 adapter->zym_bitSetIs(adapter->zym_bitSet().withAccess(access));
-            return spreadAccess(held, access);
-        }
-        // What this end has made known for a reference may serve other trees too, so all that it
-        // gets is protection.
-        bool const isLoose =
-            adapter && isOwn(adapter->entityId()) && !adapter->isRoot_ && !ownerOf(held);
-        if (isLoose && (access & Flag::readOnlyProxy) != 0 &&
-            !adapter->hasFlag(Flag::readOnlyProxy)) {
-            adapter->zym_bitSet().flagIs(Flag::readOnlyProxy, true);
-            spreadAccess(held, adapter->zym_bitSet().access());
+                if (protects) // Nothing will confirm it now, and the mark would mute it.
+                    adapter->zym_bitSet().flagIs(Flag::resyncMarked, false);
+            }
+            spreadAccess(held, access);
+        } else if (auto const top = protects ? knownAdapterOf(*topOf(held)) : nullptr) {
+            // What this end has sent for a reference may serve other trees too, so it only gains.
+            if (isOwn(top->entityId()) && !top->isRoot_)
+                protect(*top);
         }
     });
+}
+
+void Demuxer::protect(StreamAdapter& adapter) {
+    if (adapter.hasFlag(Flag::readOnlyProxy))
+        return;
+    adapter.zym_bitSet().flagIs(Flag::readOnlyProxy, true);
+    spreadAccess(*adapter.zymNotifierEntity(), adapter.zym_bitSet().access());
+}
+
+/// An adopted entity keeps its access bits, unless it has come into a tree that the program
+/// protects.
+void Demuxer::protectIfInProtectedTree(StreamAdapter& member) {
+    auto const* const entity = member.zymNotifierEntity();
+    auto const top = entity ? knownAdapterOf(*topOf(*entity)) : nullptr;
+    if (top && top->isRoot_ && top->hasFlag(Flag::readOnlyProxy))
+        protect(member);
 }
 
 void Demuxer::findCommonAccess() noexcept {

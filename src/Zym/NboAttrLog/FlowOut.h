@@ -41,6 +41,7 @@ public:
 
     std::uint32_t zymDataBits() const noexcept { return dataBits_; }
     void zymDataBitsIs(std::uint32_t bits) noexcept { dataBits_ = bits; }
+    bool takesTransfers() const noexcept { return (dataBits_ & dirtyKeysOnly) == 0; }
     bool isBlocked() const noexcept { return (dataBits_ & blocked) != 0; }
 
     /// The attribute whose transfer was interrupted, or 0. There is at most one.

@@ -42,8 +42,13 @@ void checkRoomForId(Map const& map, EntityId id) {
 }
 
 template <class Map>
+bool wouldPileUp(Map const& map, typename Map::KeyType const& key) noexcept {
+    return map.bucketLength(key) >= std::max(maxBucketLength, maxKeyDensity / map.buckets());
+}
+
+template <class Map>
 void checkRoomForKey(Map const& map, typename Map::KeyType const& key) {
-    if (map.bucketLength(key) >= std::max(maxBucketLength, maxKeyDensity / map.buckets()))
+    if (wouldPileUp(map, key))
         throwLimitReached("the peer's keys pile up in one bucket", "maxKeyDensity", maxKeyDensity);
 }
 

@@ -50,7 +50,8 @@ public:
     void mirror(Ptr<Entity> const& root, Zym_BitSet bits = {});
 
     /// Reads, applies, drains flows and writes, a bounded amount of each, and never blocks. Answers
-    /// whether it got anything done; an edge-triggered loop calls it until it answers false.
+    /// whether it got anything done. Sleep in `poll` only after it has answered false: what it has
+    /// left over may need neither input nor room.
     bool pump();
     /// Whether `pump()` has work without new input: bytes to send, a flow to try, or a record that
     /// is still to be applied. Any change to any tree can make it true, so ask before each poll.

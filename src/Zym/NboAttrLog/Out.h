@@ -34,6 +34,7 @@ public:
 
     bool hasSufficientBuffer() const noexcept { return committed_ < limit_; }
     /// While set, the stream counts as full however little is in it.
+    bool isHeldBack() const noexcept { return limit_ != softLimit_; }
     void isHeldBackIs(bool heldBack) noexcept { limit_ = heldBack ? 0 : softLimit_; }
     /// Above `stringReserve` while there is room, otherwise 0.
     std::size_t freeBytes() const noexcept {

@@ -30,6 +30,13 @@ void StreamAdapter::doFixChildFlags(Ptr<StreamAdapter> const& child) {
     }
 }
 
+void StreamAdapter::announcedUnder(StreamAdapter const& parent) {
+    if (!isKnownToPeer())
+        firstParentId_ = parent.entityId();
+    else if (auto* const demuxer = streamDemuxer(); demuxer && isAdoptedBy(parent))
+        demuxer->protectIfInProtectedTree(*this);
+}
+
 void StreamAdapter::requeue() {
     if (auto* const demuxer = streamDemuxer())
         demuxer->queue_.push(*this);

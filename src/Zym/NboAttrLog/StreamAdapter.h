@@ -47,10 +47,7 @@ public:
     void doFixChildFlags(Ptr<StreamAdapter> const& child);
     /// Either end has announced the entity as a member of `parent`'s; call it before that makes the
     /// entity known.
-    void announcedUnder(StreamAdapter const& parent) noexcept {
-        if (!isKnownToPeer())
-            firstParentId_ = parent.entityId();
-    }
+    void announcedUnder(StreamAdapter const& parent);
     /// Whether the entity was on the link before `parent`'s had it as a member there. Its
     /// announcement then says only where it belongs: its state and access bits are settled.
     bool isAdoptedBy(StreamAdapter const& parent) const noexcept {

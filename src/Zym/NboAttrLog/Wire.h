@@ -92,7 +92,7 @@ inline constexpr std::size_t maxBucketLength = 128;
 /// A collection arrives in hash order, so its keys fill one bucket after the other of a map that is
 /// still small. They may lie as densely as those of a collection of this size would.
 inline constexpr std::size_t maxKeyDensity = std::size_t{1} << 24;
-/// A `pump()` whose transaction markers have walked so many members applies no further record.
+/// A `pump()` whose records have walked so many members applies no further record.
 inline constexpr std::size_t maxMembersPerPump = 65536;
 
 } // namespace NboAttrLog

@@ -72,8 +72,7 @@ bool writeCollection(Sa& sa) {
     // lacks.
     bool const isUnderWay = flow->interruptedAttrId() == A::id;
     bool const synced = !isUnderWay && flow->bits().has(bitOf<A>);
-    bool const takesTransfers = (flow->zymDataBits() & NboAttrLog::FlowOut::dirtyKeysOnly) == 0;
-    if (isUnderWay || (!synced && takesTransfers)) {
+    if (isUnderWay || (!synced && flow->takesTransfers())) {
         auto const transfer = writeMembers<A>(sa, *flow, A::of(*owner));
         if (transfer == Transfer::interrupted)
             return false;

@@ -1,6 +1,7 @@
 // What a hostile or silent peer can cost is bounded, and an honest one never meets a bound.
 
 #include "Connection.h"
+#include <support/Observer.h>
 
 #include <random>
 #include <unordered_map>
@@ -56,6 +57,27 @@ TEST_F(Limits, APeerThatAnswersNoReleasePinsOnlySoManyEntitiesAndMissesNothing) 
     EXPECT_EQ(link.first.demuxer()->reactors(), 2U);
 }
 
+TEST_F(Limits, WhatWasOwedWhileReleasesWereUnansweredIsNotOvertakenForEver) {
+    SharedSlots link;
+    ASSERT_TRUE(link.connect());
+    auto const churn = [&] {
+        for (std::size_t round = 0; round < maxUnansweredReleases; ++round) {
+            link.here->supportedFanTrayIs("tray");
+            link.here->supportedFanTrayDel("tray");
+        }
+    };
+    auto const observer = onSlotConfig(link.here, [&](auto const&) { churn(); });
+    link.here->slotConfigIs("first request");
+    link.here->defaultFanTrayIs(make<Fan::SupportedFanTray>("owed"));
+    for (std::size_t round = 0; round < 20; ++round) {
+        link.first.pump();
+        link.second.pump();
+        link.there->slotConfigIs(slotName(round)); // It arrives behind the answers.
+        link.second.pump();
+    }
+    EXPECT_TRUE(link.there->defaultFanTray());
+}
+
 TEST_F(Limits, APeerThatRepeatsAReleaseAndDoesNotReadIsClosed) {
     publish(Flag::readOnlyProxy);
     Record const release{theLink, Zym::AttrId::release,
@@ -104,6 +126,22 @@ TEST_F(Limits, APumpLeavesTheMarkersBeyondItsShareToTheNext) {
     EXPECT_EQ(second.error(), "");
 }
 
+TEST_F(Limits, BindingAMirroredRootAgainCountsTowardsThePumpsShare) {
+    for (std::size_t number = 0; number < maxMembersPerPump / 4; ++number)
+        slots->slotConfigIs(slotName(number));
+    second.mirror(slots);
+    auto const id = EntityId::fromNumber(1, false);
+    auto const creation = creationOf(bytesOf("Hardware::Fan::Config"), bytesOf("slots"), id);
+    inject(creation);
+    inject({id, slotConfig, bytesOf("stays", EntityId::fromNumber(2, false)), announcement});
+    for (int count = 0; count < 20; ++count) {
+        inject({theLink, Zym::AttrId::release, bytesOf(id, 0ULL)});
+        inject(creation);
+    }
+    second.pump();
+    EXPECT_TRUE(second.wantsToWrite());
+}
+
 TEST_F(Limits, IdsThatPileUpInOneBucketCloseTheLink) {
     publish();
     for (std::size_t number = 100, sent = 0; sent < 2 * maxBucketLength; ++number) {
@@ -116,26 +154,26 @@ TEST_F(Limits, IdsThatPileUpInOneBucketCloseTheLink) {
     EXPECT_LE(slots->slotConfig().size(), maxBucketLength);
 }
 
-/// Twice as many as `names`, which all have one hash, and so have these.
-std::vector<std::string> moreNamesOfOneHash(std::vector<std::string> const& names) {
+/// Twice as many names of one hash as may lie in one bucket. Each step finds two endings that
+/// collide.
+std::vector<std::string> namesOfOneHash() {
+    std::vector<std::string> names(1);
     std::unordered_map<std::uint32_t, std::string> endings;
-    for (std::mt19937_64 random;;) {
+    for (std::mt19937_64 random; names.size() * names.size() <= maxKeyDensity;) {
         auto const ending = bytesOf(random());
         auto const [other, isNew] = endings.emplace(Zym::Name(names[0] + ending).hash(), ending);
         if (isNew)
             continue;
-        std::vector<std::string> more;
-        for (auto const& name : names)
-            more.insert(more.end(), {name + ending, name + other->second});
-        return more;
+        for (auto const& name : std::exchange(names, {}))
+            names.insert(names.end(), {name + ending, name + other->second});
+        endings.clear();
     }
+    return names;
 }
 
 TEST_F(Limits, KeysThatPileUpInOneBucketCloseTheLink) {
-    std::vector<std::string> names(1);
-    while (names.size() * names.size() <= maxKeyDensity)
-        names = moreNamesOfOneHash(names);
     publish();
+    auto const names = namesOfOneHash();
     std::uint64_t number = 0;
     for (auto const& name : names)
         inject(
@@ -143,6 +181,25 @@ TEST_F(Limits, KeysThatPileUpInOneBucketCloseTheLink) {
     pumpAll();
     expectClosedAt("maxKeyDensity");
     EXPECT_LE(slots->slotConfig().size(), names.size() / 2);
+}
+
+TEST_F(Limits, OwedKeysThatPileUpGiveWayToATransferOfTheWholeCollection) {
+    SharedSlots link(oneRecord);
+    link.here->slotConfigIs("deleted");
+    ASSERT_TRUE(link.connect());
+    link.here->supportedFanTrayIs("fills the buffer");
+    link.here->slotConfigDel("deleted");
+    link.here->slotConfigIs("added")->readyIs(true);
+
+    auto const names = namesOfOneHash();
+    auto const live = Zym::VFPtrInterface::liveObjects();
+    for (auto const& name : names) {
+        link.here->slotConfigIs(name);
+        link.here->slotConfigDel(name);
+    }
+    EXPECT_LE(Zym::VFPtrInterface::liveObjects(), live + names.size() / 2 + 1);
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(dump(link.there), dump(link.here));
 }
 
 TEST_F(Limits, IdsInStridesDoNotCollide) {
@@ -194,9 +251,12 @@ TEST_F(Limits, AFreshRootFollowsTheReleaseOfItsNamesakeHoweverManyAreDue) {
     ASSERT_TRUE(link.connect());
 
     other->slotConfigDelAll();
-    link.here = Fan::configFactory("slots");
+    for (std::size_t count = 0; count < maxUnreadReleaseRecords; ++count) {
+        link.here = Fan::configFactory("slots");
+        link.first.publish(link.here);
+    }
     link.here->slotConfigIs("fresh");
-    link.first.publish(link.here);
+    link.toSecond->capacity = 10'000;
     ASSERT_TRUE(link.run());
     EXPECT_EQ(dump(link.there), dump(link.here));
 }

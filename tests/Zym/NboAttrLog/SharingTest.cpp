@@ -163,7 +163,55 @@ TEST_F(Sharing, AProtectedTreeProtectsWhatItRefersToAlsoFromAdoption) {
     EXPECT_EQ(link.failures.size(), 2U);
 }
 
-TEST_F(Sharing, ARelayProtectsATreeThatReferencesHavePulledOntoTheLink) {
+TEST_F(Sharing, AMirrorThatIsProtectedLaterStaysSoAndIsNotLeftMuted) {
+    SharedSlots link;
+    link.here->slotConfigIs("slot");
+    ASSERT_TRUE(link.connect());
+    auto const root = idOn(link.first, link.here);
+    auto const other = Fan::configFactory("other");
+    link.second.publish(other); // So that the link takes creation records.
+    link.inject(markerOf(root, Fan::Config::Schema::SlotConfig::id, begins));
+    ASSERT_TRUE(link.run());
+
+    link.second.publish(link.there, Flag::readOnlyProxy);
+    link.there->slotConfig("slot")->readyIs(true);
+    ASSERT_TRUE(link.run());
+    EXPECT_TRUE(link.here->slotConfig("slot")->ready());
+
+    link.here = Fan::configFactory("slots");
+    link.first.publish(link.here);
+    ASSERT_TRUE(link.run());
+    EXPECT_TRUE(link.there->slotConfig("slot"));
+}
+
+TEST_F(Sharing, WhatAProtectedTreeAdoptsIsProtected) {
+    Connection upstream;
+    Connection downstream;
+    Trees const source, relay, far;
+    auto const tray = make<Fan::SupportedFanTray>("tray");
+    auto const referrer = Fan::configFactory("referrer");
+    referrer->defaultFanTrayIs(tray);
+    std::array const copies{Fan::configFactory("referrer"), Fan::configFactory("referrer")};
+    upstream.share(source.slots, relay.slots);
+    upstream.share(referrer, copies[0]);
+    downstream.share(copies[0], copies[1]);
+    downstream.first.publish(relay.slots, Flag::readOnlyProxy);
+    downstream.second.mirror(far.slots);
+    ASSERT_TRUE(upstream.run() && downstream.run());
+
+    upstream.inject({idOn(upstream.first, source.slots), Fan::Config::Schema::SupportedFanTray::id,
+                     bytesOf("tray", idOn(upstream.first, tray)), announcement});
+    ASSERT_TRUE(upstream.run() && downstream.run());
+    far.slots->supportedFanTray("tray")->modelNameIs("changed");
+    ASSERT_TRUE(downstream.run());
+    EXPECT_EQ(relay.slots->supportedFanTray("tray")->modelName(), "");
+}
+
+/// Whether it protects that tree, or the one that refers to it.
+struct Relay : LeakChecked, testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Sharing, Relay, testing::Bool());
+
+TEST_P(Relay, ProtectsATreeThatReferencesHavePulledOntoTheLink) {
     Trees const source;
     source.controllerStates->fanControllerIs(
         "c", source.controllers->fanControllerIs("c", "model", nullptr, Fru::GenerationId(1)));
@@ -181,7 +229,7 @@ TEST_F(Sharing, ARelayProtectsATreeThatReferencesHavePulledOntoTheLink) {
     downstream.share(relayed[1], far.controllerStates);
     ASSERT_TRUE(downstream.run());
     ASSERT_TRUE(far.controllers->fanController("c"));
-    downstream.first.publish(relayed[0], Flag::readOnlyProxy);
+    downstream.first.publish(relayed[GetParam() ? 0 : 1], Flag::readOnlyProxy);
 
     far.controllers->fanController("c")->readyIs(true);
     ASSERT_TRUE(downstream.run());
