@@ -60,19 +60,23 @@ TEST_F(Limits, APeerThatAnswersNoReleasePinsOnlySoManyEntitiesAndMissesNothing) 
 TEST_F(Limits, WhatWasOwedWhileReleasesWereUnansweredIsNotOvertakenForEver) {
     SharedSlots link;
     ASSERT_TRUE(link.connect());
-    auto const churn = [&] {
-        for (std::size_t round = 0; round < maxUnansweredReleases; ++round) {
+    auto const churn = [&](std::size_t count) {
+        while (count-- != 0) {
             link.here->supportedFanTrayIs("tray");
             link.here->supportedFanTrayDel("tray");
         }
     };
-    auto const observer = onSlotConfig(link.here, [&](auto const&) { churn(); });
-    link.here->slotConfigIs("first request");
+    for (; !link.first.demuxer()->out()->isHeldBack(); link.first.pump())
+        churn(100);
     link.here->defaultFanTrayIs(make<Fan::SupportedFanTray>("owed"));
-    for (std::size_t round = 0; round < 20; ++round) {
+
+    // Behind each batch of answers comes a request, which makes more releases than they have ended.
+    auto const observer = onSlotConfig(link.here, [&](auto const&) { churn(300); });
+    link.toSecond->maxRead = 10'000;
+    for (std::size_t round = 0; round < 150; ++round) {
         link.first.pump();
         link.second.pump();
-        link.there->slotConfigIs(slotName(round)); // It arrives behind the answers.
+        link.there->slotConfigIs(slotName(round));
         link.second.pump();
     }
     EXPECT_TRUE(link.there->defaultFanTray());
