@@ -79,20 +79,21 @@ void Entity::NotifieeConst::isRegisteredNotifieeIs(bool registered) const {
     link();
 }
 
+bool Entity::NotifieeConst::servesStreamAdapter() const {
+    // Notifiees commonly register in their constructor, or in that of their owner.
+    auto const* const owner = zymRawReactor();
+    ConstructionHold const holdThis(*this);
+    ConstructionHold const holdOwner(owner ? *owner : *this);
+    auto const reactor = zymReactor();
+    return reactor && reactor->asStreamAdapter();
+}
+
 void Entity::NotifieeConst::link() const {
     if (!rawNotifier() || !isRegisteredNotifiee())
         return;
-    bool const servesStreamAdapter = [this] {
-        // Notifiees commonly register in their constructor, or in that of their owner.
-        auto const* const owner = zymRawReactor();
-        ConstructionHold const holdThis(*this);
-        ConstructionHold const holdOwner(owner ? *owner : *this);
-        auto const reactor = zymReactor();
-        return reactor && reactor->asStreamAdapter();
-    }();
     auto& list = rawNotifier()->notifiees_;
     auto& self = const_cast<NotifieeConst&>(*this);
-    if (servesStreamAdapter)
+    if (servesStreamAdapter())
         list.pushFront(self);
     else
         list.pushBack(self);

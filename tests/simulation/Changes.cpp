@@ -65,6 +65,38 @@ void Changes::changeOne(std::span<Ptr<Entity> const> roots) {
     while (random_.oneIn(3));
 }
 
+void Changes::manageController() {
+    auto& root = *trees_.controllers;
+    Name const name = random_.among({"a", "c"});
+    if (random_.oneIn(3)) {
+        root.fanControllerDel(name);
+        return;
+    }
+    auto controller = root.fanController(name);
+    bool const isNew = !controller;
+    if (isNew) // In two halves, so that it has state before anyone hears of it.
+        controller = root.newFanController(name, "model", nullptr, Fru::GenerationId(1));
+    auto const id = static_cast<std::uint8_t>(1 + random_.below(2));
+    Ptr<Entity> child = controller->fanConfig(Hardware::FanController::FanId(id));
+    if (!child)
+        child = random_.oneIn(2) ? Ptr<Entity>(Support::addFan(*controller, id))
+                                 : Support::addPin(*controller, id);
+    if (isNew)
+        root.fanControllerNotify(name);
+    if (random_.oneIn(3)) {
+        held_.push_back(std::move(child));
+        keepFew(held_);
+    }
+}
+
+void Changes::driveController() {
+    Name const name = random_.among({"a", "c"});
+    auto const seen = std::exchange(lastSeen_, trees_.controllers->fanController(name));
+    trees_.controllerStates->fanControllerDel(name);
+    if (seen && !trees_.controllerStates->fanController(name) && random_.oneIn(2))
+        trees_.controllerStates->fanControllerIs(name, seen);
+}
+
 Ptr<Entity> Changes::anyInTheTrees() {
     Entities all;
     collect(trees_.roots()[random_.below(4)], all);
@@ -86,7 +118,9 @@ void Changes::keepFew(Entities& entities) {
     entities.erase(at);
 }
 
-void Changes::forget() { std::pair const dropped(std::move(held_), std::move(remembered_)); }
+void Changes::forget() {
+    std::tuple const dropped(std::move(held_), std::move(remembered_), std::move(lastSeen_));
+}
 
 void Changes::change(GenericIf& entity, ZymAttr const& attr) {
     auto const& valueType = *attr.valueType();

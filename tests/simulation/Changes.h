@@ -18,6 +18,11 @@ public:
     /// Makes one change below one of `roots`. A reference may name any entity of the trees, or one
     /// that this program holds, which may have been removed since.
     void changeOne(std::span<Zym::Ptr<Zym::Entity> const> roots);
+    /// Changes at random seldom bring a controller back after its deletion. These two aim at that:
+    /// the manager makes controllers and deletes them, and the driver makes a status for one that
+    /// it saw a moment ago.
+    void manageController();
+    void driveController();
     /// Any entity of the four trees.
     Zym::Ptr<Zym::Entity> anyInTheTrees();
     /// Holds an entity that may be another program's for a while, in order to refer to it later.
@@ -42,6 +47,7 @@ private:
 
     Entities held_; ///< Its own, which it goes on changing.
     Entities remembered_;
+    Zym::Ptr<Hardware::FanController::SmbusControllerConfig> lastSeen_;
 };
 
 } // namespace Simulation

@@ -24,6 +24,10 @@ public:
     ~Process() { rest(); }
 
     void write() {
+        if (mindsControllers_ && writes[controllers] && random_.oneIn(3))
+            return changes_.manageController();
+        if (mindsControllers_ && writes[controllerStates] && random_.oneIn(2))
+            return changes_.driveController();
         std::vector<Zym::Ptr<Zym::Entity>> own;
         for (std::size_t tree = 0; tree < writes.size(); ++tree)
             if (writes[tree])
@@ -62,6 +66,8 @@ public:
     TreeSet writes;
 
 private:
+    static constexpr std::size_t controllers = 1, controllerStates = 3;
+
     Zym::Ptr<Zym::GenericIf> observe(Zym::Ptr<Zym::Entity> const& entity) {
         auto observer = Zym::box(entity);
         observer->isWeakReferenceIs(true);
@@ -83,6 +89,7 @@ private:
 
     Random& random_;
     Changes changes_;
+    bool mindsControllers_ = random_.oneIn(2);
     std::deque<Zym::Ptr<Zym::GenericIf>> observers_, rootObservers_;
     unsigned answers_ = 0;
     bool isAnswering_ = false;

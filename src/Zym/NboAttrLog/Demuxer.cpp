@@ -86,9 +86,13 @@ void Demuxer::reportCurrentException(Entity* entity, AttributeId attribute) {
     auto const [reason, isDisagreement] = describeCurrentException();
     if (isDisagreement)
         return fail(reason);
+    report({entity, attribute, reason});
+}
+
+void Demuxer::report(Failure const& failure) {
     ++failures_;
     if (auto const handler = onFailure_) // A copy, which the handler cannot replace.
-        handler({entity, attribute, reason});
+        handler(failure);
 }
 
 } // namespace NboAttrLog

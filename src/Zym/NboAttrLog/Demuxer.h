@@ -120,6 +120,12 @@ private:
     struct MirroredRoot {
         Ptr<Entity> root;
         Zym_BitSet bits;
+        bool hasArrived = false;
+    };
+    /// A reference in a record that may yet be abandoned.
+    struct Mention {
+        EntityId id;
+        std::uint64_t previous;
     };
     struct Release {
         EntityId id;
@@ -131,6 +137,7 @@ private:
     };
 
     static Trouble describeCurrentException();
+    void report(Failure const& failure);
 
     // Ids: DemuxerIds.cpp
     static Ptr<Entity> ownerOf(Entity const& entity);
@@ -141,6 +148,8 @@ private:
     bool holds(StreamAdapter const& adapter) const noexcept;
     void assignOwnId(Adapter& adapter);
     void bind(Adapter& adapter, EntityId id);
+    void mention(Adapter& adapter);
+    void abandonOpenRecord() noexcept;
     Ptr<Adapter> knownAdapterOf(Entity const& entity) const;
     Ptr<Adapter> makeKnown(Entity& entity);
     void announceAhead(Entity& member, Entity& owner);
@@ -150,6 +159,8 @@ private:
     // Trees: DemuxerTrees.cpp
     void checkRoot(Ptr<Entity> const& root) const;
     void displaceNamesake(Entity const& root);
+    bool isAwaited(Entity const& root) const noexcept;
+    bool hasMirror(Entity const& twin) const;
     bool bindMirroredRoot(Entity const& twin, EntityId id);
     void addRoot(Adapter& adapter, Zym_BitSet bits);
     void removeRoot(Adapter& adapter) noexcept;
@@ -193,7 +204,10 @@ private:
     std::vector<Adapter*> roots_;
     std::vector<MirroredRoot> mirrored_;
     Zym_BitSet commonAccess_; ///< The access bits that every tree on the link was given.
+
     StreamAdapter const* writer_ = nullptr;
+    std::vector<Mention> mentions_;
+    std::uint64_t mentionsAreIn_ = 0; ///< The number of their record.
 
     FlowQueue queue_;
     std::size_t flowOuts_ = 0;

@@ -56,9 +56,36 @@ void Demuxer::bind(Adapter& adapter, EntityId id) {
     adapter.isWeakReferenceIs(isOwn(id));
 }
 
+/// Notes that the next record names the adapter's id, so that a release that crosses it is answered
+/// with *keep*.
+void Demuxer::mention(Adapter& adapter) {
+    auto const record = out_->recordsWritten() + 1;
+    if (std::exchange(mentionsAreIn_, record) != record)
+        mentions_.clear();
+    if (adapter.lastMentionedIn_ != record)
+        mentions_.push_back({adapter.entityId(), std::exchange(adapter.lastMentionedIn_, record)});
+}
+
+/// What it has mentioned must not count, or each attempt of a waiting flow would earn another
+/// *keep*.
+void Demuxer::abandonOpenRecord() noexcept {
+    out_->abandonRecord();
+    if (mentionsAreIn_ != out_->recordsWritten() + 1)
+        return;
+    for (auto const& [id, previous] : mentions_)
+        if (auto* const adapter = reactor(id))
+            adapter->lastMentionedIn_ = previous;
+    mentions_.clear();
+}
+
+/// Unlike the entity's own lookup, this also finds an adapter whose notification is off.
 Ptr<Demuxer::Adapter> Demuxer::knownAdapterOf(Entity const& entity) const {
-    auto adapter = const_cast<Entity&>(entity).zymNboAttrLogSa(out_);
-    return adapter && adapter->isKnownToPeer() && holds(*adapter) ? adapter : nullptr;
+    Adapter* known = nullptr;
+    entity.forEachStreamAdapter([&](Adapter& adapter) {
+        if (!known && adapter.nboAttrLogOut() == out_ && adapter.isKnownToPeer() && holds(adapter))
+            known = &adapter;
+    });
+    return known;
 }
 
 Ptr<Demuxer::Adapter> Demuxer::writeCreationRecord(Entity& entity, Zym_BitSet bits) {
@@ -73,12 +100,13 @@ EntityId Demuxer::idFor(Entity const& entity) {
     auto adapter = knownAdapterOf(entity);
     if (!adapter || adapter->awaitsRelease()) {
         bool const interrupts = out_->isRecordOpen();
-        out_->abandonRecord();
+        if (interrupts)
+            abandonOpenRecord();
         adapter = makeKnown(const_cast<Entity&>(entity));
         if (interrupts)
             throw AttrLogRecordException("a referenced entity had to be made known first");
     }
-    adapter->lastMentionedIn_ = out_->recordsWritten() + 1;
+    mention(*adapter);
     return adapter->entityId();
 }
 
@@ -102,6 +130,9 @@ Ptr<Demuxer::Adapter> Demuxer::makeKnown(Entity& entity) {
     }
     if (auto const owner = ownerOf(entity))
         announceAhead(entity, *owner);
+    else if (isAwaited(
+                 entity)) // Under an id of this end's, the peer's root could not be bound to it.
+        unavailable(entity, " mirrors a root that has not arrived");
     else
         writeCreationRecord(entity, (writer_ ? writer_->zym_bitSet() : commonAccess_).access());
 

@@ -93,8 +93,13 @@ void Demuxer::applyLinkRecord(AttributeId id) {
     } catch (...) {
         reportCurrentException(nullptr, id);
     }
-    if (auto const handler = created ? onCreation_ : nullptr)
+    if (!created)
+        return;
+    if (auto const handler = onCreation_)
         handler(created);
+    if (hasMirror(*created))
+        report({nullptr, id,
+                "the mirror of " + created->fullName() + " is still in use for another entity"});
 }
 
 /// Answers the entity if it is a new one.

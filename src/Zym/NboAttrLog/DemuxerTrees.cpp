@@ -52,8 +52,19 @@ void Demuxer::displaceNamesake(Entity const& root) {
 
 void Demuxer::mirror(Ptr<Entity> const& root, Zym_BitSet bits) {
     checkRoot(root);
-    mirrored_.push_back({root, bits.notificationFlags()});
+    mirrored_.push_back({root, bits.notificationFlags(), knownAdapterOf(*root) != nullptr});
     findCommonAccess();
+}
+
+bool Demuxer::isAwaited(Entity const& root) const noexcept {
+    return std::any_of(mirrored_.begin(), mirrored_.end(), [&](auto const& mirrored) {
+        return mirrored.root == &root && !mirrored.hasArrived;
+    });
+}
+
+bool Demuxer::hasMirror(Entity const& twin) const {
+    return std::any_of(mirrored_.begin(), mirrored_.end(),
+                       [&](auto const& mirrored) { return areNamesakes(*mirrored.root, twin); });
 }
 
 /// Answers whether the program has named a root that stands in for `twin`.
@@ -65,6 +76,7 @@ bool Demuxer::bindMirroredRoot(Entity const& twin, EntityId id) {
         return false;
     auto const adapter = found->root->zymNboAttrLogSaIs(found->bits, 1, out_, nullptr);
     adapter->doEntityIdIs(id, this, true);
+    found->hasArrived = true;
     addRoot(*adapter, found->bits);
     adapter->takeArgumentsOf(twin);
     return true;

@@ -12,6 +12,7 @@ void FlowQueue::push(StreamAdapter& adapter) {
         waiting_.back()->queuePlace_ = adapter.queuePlace_;
         std::swap(waiting_[adapter.queuePlace_], waiting_.back());
         waiting_.pop_back();
+        std::erase(muted_, &adapter);
     }
     adapter.queuePlace_ = StreamAdapter::ready;
 }

@@ -19,6 +19,12 @@ StreamAdapter::SyncMode StreamAdapter::SyncModeInstance(unsigned number) {
     return static_cast<SyncMode>(number);
 }
 
+void StreamAdapter::hasNotificationActiveIs(bool active) {
+    PtrInterface::NotifieeConst::hasNotificationActiveIs(active);
+    if (active) // The entity may have changed meanwhile.
+        wakeFlow();
+}
+
 void StreamAdapter::doFixChildFlags(Ptr<StreamAdapter> const& child) {
     constexpr auto passing =
         Flag::entityReactorActive | Flag::resyncMarked | Flag::syncModeChanging;

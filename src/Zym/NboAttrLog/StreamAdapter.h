@@ -35,6 +35,7 @@ public:
     Entity* zymNotifierEntity() const noexcept { return rawNotifier(); }
 
     bool isStreamAdapter() const override { return true; }
+    void hasNotificationActiveIs(bool active) override;
     bool hasFlag(std::uint32_t flags) const noexcept { return zym_bitSet().hasAny(flags); }
 
     EntityId entityId() const noexcept { return entityId_; }
@@ -65,7 +66,7 @@ public:
     }
     /// The entity has changed. If its flow is waiting, that may be just what it waits for.
     void wakeFlow() {
-        if (isWaiting() && !hasFlag(Flag::muted | Flag::inFlush)) [[unlikely]]
+        if (isWaiting() && !hasFlag(Flag::inFlush)) [[unlikely]]
             requeue();
     }
     /// Owes the entity's whole state from now on.

@@ -35,6 +35,8 @@ public:
         auto const existing = Model::lookUp(std::as_const(A::of(owner_)), key());
         auto member = checkId(existing.get());
         if (member) {
+            if (existing)
+                vacate();
             Model::adopt<A>(owner_, member);
             bindIfUnheard();
         } else {
@@ -64,8 +66,8 @@ private:
     }
 
     /// Raises `ProtocolException` unless the id is free, or that of `existing`, or that of an
-    /// orphan to take the free key, which is answered. Such a one has outlived its parent here,
-    /// while the peer's copy of the parent has lived on and is now being sent back.
+    /// orphan to adopt, which is answered. Such a one has left its parent here, while the peer's
+    /// copy of the parent has lived on and is now being sent back.
     Ptr<Member> checkId(Member const* existing) const {
         auto const* const demuxer = sa_.streamDemuxer();
         if (!demuxer)
@@ -73,7 +75,7 @@ private:
         if (!existing)
             NboAttrLog::checkRoomForKey(A::of(owner_), key());
         auto orphan = narrow<Member>(demuxer->orphanUnder(id_, existing));
-        if (orphan && !existing && matches(*orphan))
+        if (orphan && matches(*orphan))
             return orphan;
         demuxer->checkAnnouncedId(existing, id_);
         return nullptr;
@@ -144,9 +146,13 @@ private:
     Ptr<Member> replace() {
         if (auto const* const demuxer = sa_.streamDemuxer())
             demuxer->checkAnnouncedId(nullptr, id_);
+        vacate();
+        return create();
+    }
+
+    void vacate() {
         (owner_.*A::remover)(key());
         sa_.zym_bitSet().flagIs(Flag::entityReactorActive, true);
-        return create();
     }
 
     Record& record_;

@@ -30,10 +30,8 @@ Transfer writeMembers(Sa& sa, Flow<typename A::Owner>& flow, typename A::Map con
     for (auto at = bookmark ? Iterator(map, *bookmark) : Iterator(map); at;) {
         // A member that was put off stays the current one: the end marker would delete it.
         bool const written = writeStored<A>(sa, at) && !flow.isBlocked();
-        if (written) {
-            flow.template dirtyKeys<A>().dirtyDel(at.key());
+        if (written)
             ++at;
-        }
         if (written && sa.continueFlowOut())
             continue;
         if (!at)

@@ -5,11 +5,25 @@
 #include <ZymModel/Entity/Attribute.h>
 #include <ZymModel/Entity/Hold.h>
 
+#include <exception>
+
 namespace Zym::Model {
 
+/// A notifiee that throws is told so. This answers what it throws in turn, if anything.
+[[gnu::cold]] inline std::exception_ptr tellOfException(Entity::NotifieeConst& notifiee,
+                                                        AttributeId id) noexcept {
+    try {
+        notifiee.onNotificationException(id);
+        return nullptr;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
 /// Calls `call` with each notifiee of a snapshot of the entity's list. One that throws is told so,
-/// and the walk goes on. What it throws in answer ends the walk, unless the entity is dying: a
-/// teardown has nobody to throw to, and must complete.
+/// and the walk goes on. What it throws in answer ends the walk, once the stream adapters have
+/// heard, whose peers would miss the change for good. A teardown has nobody to throw to, and
+/// completes.
 template <class Call>
 [[gnu::noinline]] void walkNotifiees(Entity const& entity, AttributeId id, Call call) {
     bool const mustComplete = entity.isDying(); // A callback may destroy the entity.
@@ -18,12 +32,17 @@ template <class Call>
             Expect const anything(Exception::any);
             call(*notifiee);
         } catch (...) {
-            try {
-                (*notifiee).onNotificationException(id);
-            } catch (...) {
-                if (!mustComplete)
-                    throw;
+            auto const answer = tellOfException(*notifiee, id);
+            if (!answer || mustComplete)
+                continue;
+            while (++notifiee && (*notifiee).servesStreamAdapter()) {
+                try {
+                    call(*notifiee);
+                } catch (...) {
+                    tellOfException(*notifiee, id);
+                }
             }
+            std::rethrow_exception(answer);
         }
     }
 }

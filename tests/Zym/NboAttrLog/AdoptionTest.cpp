@@ -48,6 +48,11 @@ TEST_F(Adoption, ADriverMayMakeAStatusAtAnyMomentAfterTheManagerDeletedItsContro
         ASSERT_TRUE(link.run());
         EXPECT_EQ(controllersOf(manager), controllersOf(driver));
 
+        auto const revived = driver.controllerStates->fanController("c")->config().get();
+        revived->fanConfig(FanController::FanId(1))->expectedFanRpmRangeIs({41, 1, 2, 3, 4});
+        ASSERT_TRUE(link.run());
+        EXPECT_EQ(controllersOf(manager), controllersOf(driver)) << "the fan is still mirrored";
+
         driver.controllerStates->fanControllerDel("c");
         ASSERT_TRUE(link.run());
         expectOnlyTheTwoRoots(link);
@@ -132,6 +137,25 @@ TEST_F(Adoption, AnOrphanIsTakenAsItIsAndHeardOfAsANewMember) {
     EXPECT_TRUE(orphan->ready());
     EXPECT_THAT(heard, ElementsAre("slot"));
     observer->notifierIs(nullptr);
+}
+
+TEST_F(Adoption, AnOrphanTakesThePlaceOfAMemberThatThePeerNoLongerHas) {
+    SharedSlots link;
+    auto const slot = link.here->slotConfigIs("slot");
+    slot->readyIs(true);
+    ASSERT_TRUE(link.connect());
+    link.here = nullptr;
+    auto const old = slot->parent();
+    ASSERT_TRUE(link.run());
+
+    link.here = Fan::configFactory("slots");
+    link.here->slotConfigIs("slot");
+    link.first.publish(link.here);
+    ASSERT_TRUE(link.run());
+    link.here = nullptr;
+    link.first.publish(old);
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(dump(link.there), dump(old));
 }
 
 TEST_F(Adoption, NeitherAnotherParentsChildNorARootIsTaken) {

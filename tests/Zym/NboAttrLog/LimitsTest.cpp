@@ -72,11 +72,12 @@ TEST_F(Limits, WhatWasOwedWhileReleasesWereUnansweredIsNotOvertakenForEver) {
 
     // Behind each batch of answers comes a request, which makes more releases than they have ended.
     auto const observer = onSlotConfig(link.here, [&](auto const&) { churn(300); });
-    link.toSecond->maxRead = 10'000;
     for (std::size_t round = 0; round < 150; ++round) {
         link.first.pump();
+        link.toSecond->maxRead = 10'000;
         link.second.pump();
         link.there->slotConfigIs(slotName(round));
+        link.toSecond->maxRead = 0;
         link.second.pump();
     }
     EXPECT_TRUE(link.there->defaultFanTray());

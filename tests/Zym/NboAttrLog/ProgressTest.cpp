@@ -128,17 +128,110 @@ TEST_F(Progress, AReferenceToAMemberTooLargeToAnnounceIsReportedAndSkipped) {
     EXPECT_EQ(link.first.demuxer()->flowOuts(), 0U);
 }
 
-TEST_F(Progress, AWaitingReferenceGoesOnWhenItsTargetLeavesItsTree) {
-    SharedSlots link;
-    auto const catalogue = Fan::configFactory("not on the link");
-    link.here->defaultFanTrayIs(catalogue->supportedFanTrayIs("tray"));
-    ASSERT_TRUE(link.connect());
-    ASSERT_FALSE(link.there->defaultFanTray());
+TEST_F(Progress, AWaitingFlowGoesOnWhenItsTargetLeavesItsTreeOrItsReferenceIsCleared) {
+    using Change = void (*)(SharedSlots&, Fan::Config & catalogue);
+    Change const changes[] = {
+        [](SharedSlots&, Fan::Config& catalogue) { catalogue.supportedFanTrayDel("tray"); },
+        [](SharedSlots& link, Fan::Config&) { link.here->defaultFanTrayIs(nullptr); },
+        [](SharedSlots& link, Fan::Config&) {
+            Zym::FlagScope const muted(*adapterOn(link.first, link.here), Flag::muted);
+            link.here->defaultFanTrayIs(nullptr);
+        },
+        [](SharedSlots& link, Fan::Config&) {
+            auto const adapter = adapterOn(link.first, link.here);
+            adapter->hasNotificationActiveIs(false);
+            link.here->defaultFanTrayIs(nullptr);
+            adapter->hasNotificationActiveIs(true);
+        },
+    };
+    for (auto const& change : changes) {
+        SCOPED_TRACE(&change - changes);
+        SharedSlots link;
+        auto const catalogue = Fan::configFactory("not on the link");
+        link.here->defaultFanTrayIs(catalogue->supportedFanTrayIs("tray"));
+        link.here->slotConfigIs("later");
+        ASSERT_TRUE(link.connect());
+        ASSERT_FALSE(link.there->slotConfig("later"));
 
-    catalogue->supportedFanTrayDel("tray");
-    EXPECT_TRUE(link.first.wantsToWrite());
+        change(link, *catalogue);
+        EXPECT_TRUE(link.first.wantsToWrite());
+        ASSERT_TRUE(link.run());
+        EXPECT_EQ(dump(link.there), dump(link.here));
+    }
+}
+
+TEST_F(Progress, AnEntityWhoseAdapterHasNotificationOffCanBeReferredTo) {
+    SharedSlots link;
+    auto const tray = link.here->supportedFanTrayIs("tray");
+    ASSERT_TRUE(link.connect());
+    adapterOn(link.first, tray)->hasNotificationActiveIs(false);
+    link.here->defaultFanTrayIs(tray);
     ASSERT_TRUE(link.run());
     EXPECT_EQ(dump(link.there), dump(link.here));
+}
+
+TEST_F(Progress, ARecordThatWasNeverCompletedKeepsNoId) {
+    using namespace FanController;
+    using Cooling = Environment::Cooling::FanConfig;
+    static constexpr auto addFanOf = [](auto const& controller, std::uint8_t id,
+                                        Ptr<Cooling> const& cooling,
+                                        Ptr<Gpio::PinStatus> const& pin) {
+        controller->fanConfigIs("fan", FanId(id), FanConfigGroupId(0), 1, 2, cooling, nullptr,
+                                false, 0, 0, pin);
+    };
+    auto const offLink = make<SmbusControllerStatus>("not on the link", nullptr);
+    std::array const own{makeController(), makeController()};
+    std::array const copy{makeController(), makeController()};
+    for (auto const& controller : own)
+        addFanOf(controller, 1, make<Cooling>("cooling"), nullptr);
+    Connection link;
+    link.share(own[0], copy[0]);
+    link.second.publish(own[1]);
+    link.first.mirror(copy[1]);
+    ASSERT_TRUE(link.run());
+
+    // Each end's announcement names what the other is about to release, and then has to wait.
+    for (auto const end : {0U, 1U})
+        addFanOf(own[end], 2, copy[1 - end]->fanConfig(FanId(1))->fanEnvConfig(),
+                 offLink->gpioIs("on", Gpio::PinId(1), 1));
+    ASSERT_TRUE(link.run());
+    for (auto const& controller : own)
+        controller->fanConfigDel(FanId(1));
+    EXPECT_TRUE(link.run());
+}
+
+TEST_F(Progress, WhatAHandlerWritesDuringATransferIsSent) {
+    SharedSlots link(oneRecord);
+    link.here->fanIdToFanTrayIs(1, make<Fan::SupportedFanTray>(tooLongToAnnounce()));
+    link.first.failureHandlerIs([&](Failure const&) {
+        link.here->fanIdToFanTrayIs(1, link.here->supportedFanTrayIs("short"));
+    });
+    ASSERT_TRUE(link.connect());
+    EXPECT_EQ(dump(link.there), dump(link.here));
+}
+
+TEST_F(Progress, AHandlerThatThrowsHidesNoChangeFromAnotherLink) {
+    SharedSlots link;
+    ASSERT_TRUE(link.connect());
+    Connection refusing;
+    refusing.first.publish(link.here, Flag::readOnly);
+    refusing.first.failureHandlerIs([](Failure const&) { throw std::runtime_error("no"); });
+    EXPECT_THROW(link.here->slotConfigIs("slot"), std::runtime_error);
+    ASSERT_TRUE(link.run());
+    EXPECT_TRUE(link.there->slotConfig("slot"));
+}
+
+TEST_F(Progress, AMemberThatIsAddedHereDuringATransferStaysAlthoughItIsOnlyOwed) {
+    constexpr auto slotConfig = Fan::Config::Schema::SlotConfig::id;
+    SharedSlots link(oneRecord);
+    ASSERT_TRUE(link.connect());
+    link.inject(markerOf(idOn(link.first, link.here), slotConfig, begins));
+    ASSERT_TRUE(link.run());
+    link.there->supportedFanTrayIs("fills the buffer");
+    link.there->slotConfigIs("owed");
+    link.inject(markerOf(idOn(link.first, link.here), slotConfig, ends));
+    ASSERT_TRUE(link.run());
+    EXPECT_TRUE(link.here->slotConfig("owed"));
 }
 
 TEST_F(Progress, TheRecordsBehindAHandlerThatThrewAreWorkToDo) {

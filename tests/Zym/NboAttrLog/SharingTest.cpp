@@ -116,6 +116,37 @@ TEST_F(Sharing, ARootIsRefusedWhileAnOlderOneOfItsTypeAndNameLives) {
     EXPECT_EQ(dump(link.there), dump(fresh));
 }
 
+TEST_F(Sharing, ANamesakeThatFindsTheMirrorStillInUseIsReported) {
+    auto original = makeController();
+    auto const copy = makeController();
+    auto const states = FanController::statusFactory("states");
+    Connection link;
+    link.share(original, copy);
+    link.second.publish(states);
+    ASSERT_TRUE(link.run());
+
+    states->fanControllerIs("c", copy); // It crosses the release.
+    original = makeController();
+    link.first.publish(original);
+    ASSERT_TRUE(link.run());
+    ASSERT_EQ(link.failures.size(), 1U);
+    EXPECT_THAT(link.failures[0].reason.c_str(), HasSubstr("still in use"));
+}
+
+TEST_F(Sharing, AReferenceToAMirrorWaitsForThePeersRoot) {
+    Trees const manager, driver;
+    auto const original = makeController();
+    auto const copy = makeController();
+    driver.controllerStates->fanControllerIs("c", copy);
+    Connection link;
+    link.share(original, copy);
+    link.second.publish(driver.controllerStates);
+    link.first.mirror(manager.controllerStates);
+    link.second.pump(); // Before anything has come from the manager.
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(manager.controllerStates->fanController("c")->config(), original);
+}
+
 TEST_F(Sharing, AccessBitsReachTheWholeOfATreeThatIsOnTheLinkAlready) {
     for (auto const bit : {Flag::readOnlyProxy, Flag::readOnly}) {
         SCOPED_TRACE(bit);
