@@ -127,7 +127,7 @@ public:
     void notifierIs(Ptr<PtrInterface const> const& notifier) override;
     void isRegisteredNotifieeIs(bool registered) const override;
 
-    /// Those that do stand first in the list.
+    /// Whether it relays for a stream adapter. Such notifiees stand first in the list.
     bool servesStreamAdapter() const;
 
     /// This notifiee as `Interface`, that of a derived entity type; null if it is none.

@@ -30,8 +30,7 @@ namespace {
 
 AttributeId GenericIf::attributeId(String8 name) const {
     Name const key(name);
-    // A type that was loaded with no introspection reactor has not taken over its base's
-    // attributes.
+    // A type that was never announced has not taken over its base's attributes.
     for (ZymType const* owner = type(); owner; owner = owner->baseType())
         if (auto const attr = owner->type_Attr()->attr(key))
             return attr->id();

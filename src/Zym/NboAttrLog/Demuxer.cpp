@@ -33,11 +33,10 @@ void Demuxer::close() noexcept {
     // Entities may die below. Their adapters must find no link to write to, or to keep them alive.
     in_->demuxer_ = nullptr;
     queue_ = {};
-    roots_.clear();
-    dueReleases_.clear();
+    releases_.clear();
+    auto const roots = std::exchange(roots_, {}); // The mirrors die last.
     for (auto adapter = reactors_.begin(); adapter; ++adapter)
         drop(adapter.key());
-    mirrored_.clear();
 }
 
 Ptr<Demuxer::Adapter> Demuxer::reactorDel(EntityId const& id) {
@@ -46,8 +45,8 @@ Ptr<Demuxer::Adapter> Demuxer::reactorDel(EntityId const& id) {
         return nullptr;
     flowInDel(id);
     flowIs(*adapter, nullptr);
-    endRelease(*adapter);
-    removeRoot(*adapter);
+    releases_.end(*adapter);
+    roots_.remove(*adapter);
     queue_.wakeAll(); // The entity can be made known anew, and the queue lets go of the adapter.
     reactors_.deleteMember(adapter.get());
     return adapter;
@@ -91,8 +90,21 @@ void Demuxer::reportCurrentException(Entity* entity, AttributeId attribute) {
 
 void Demuxer::report(Failure const& failure) {
     ++failures_;
-    if (auto const handler = onFailure_) // A copy, which the handler cannot replace.
-        handler(failure);
+    auto const handler = onFailure_; // A copy, which the handler cannot replace.
+    if (!handler)
+        return;
+    // The change may have come from another link, whose adapter is still to hear of it. That one
+    // must not take what the handler writes for it.
+    Ptr<Adapter> applying;
+    if (failure.entity)
+        failure.entity->forEachStreamAdapter([&](Adapter& adapter) {
+            if (adapter.hasFlag(Flag::entityReactorActive))
+                applying = &adapter;
+        });
+    std::optional<FlagScope> notApplying;
+    if (applying)
+        notApplying.emplace(*applying, Flag::entityReactorActive, false);
+    handler(failure);
 }
 
 } // namespace NboAttrLog

@@ -3,9 +3,10 @@
 #include <Zym/HashMap.h>
 #include <Zym/NboAttrLog/FlowIn.h>
 #include <Zym/NboAttrLog/FlowQueue.h>
+#include <Zym/NboAttrLog/Releases.h>
+#include <Zym/NboAttrLog/Roots.h>
 #include <Zym/NboAttrLog/StreamAdapter.h>
 
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -17,7 +18,7 @@ enum class Side { first, second };
 
 /// A record that could not be applied, or a change that could not be sent. The link goes on.
 struct Failure {
-    Ptr<Entity> entity; ///< Null for a creation record.
+    Ptr<Entity> entity; ///< Null for a record that is addressed to the link itself.
     AttributeId attribute;
     String8 reason;
 };
@@ -60,7 +61,7 @@ public:
     bool drain();
     /// Whether `drain()` has something to try.
     bool hasWork() const noexcept;
-    /// How many members have been walked so far, for markers and for access bits.
+    /// How many members the transaction markers have walked so far.
     std::uint64_t membersWalked() const noexcept { return membersWalked_; }
 
     // What the adapters use.
@@ -117,20 +118,6 @@ private:
     friend class Zym::StreamAdapter;
     friend class Zym::EntityStreamAdapter;
 
-    struct MirroredRoot {
-        Ptr<Entity> root;
-        Zym_BitSet bits;
-        bool hasArrived = false;
-    };
-    /// A reference in a record that may yet be abandoned.
-    struct Mention {
-        EntityId id;
-        std::uint64_t previous;
-    };
-    struct Release {
-        EntityId id;
-        std::uint64_t recordsRead;
-    };
     struct Trouble {
         String8 reason;
         bool isDisagreement = false;
@@ -148,8 +135,6 @@ private:
     bool holds(StreamAdapter const& adapter) const noexcept;
     void assignOwnId(Adapter& adapter);
     void bind(Adapter& adapter, EntityId id);
-    void mention(Adapter& adapter);
-    void abandonOpenRecord() noexcept;
     Ptr<Adapter> knownAdapterOf(Entity const& entity) const;
     Ptr<Adapter> makeKnown(Entity& entity);
     void announceAhead(Entity& member, Entity& owner);
@@ -159,26 +144,14 @@ private:
     // Trees: DemuxerTrees.cpp
     void checkRoot(Ptr<Entity> const& root) const;
     void displaceNamesake(Entity const& root);
-    bool isAwaited(Entity const& root) const noexcept;
     bool hasMirror(Entity const& twin) const;
-    bool bindMirroredRoot(Entity const& twin, EntityId id);
-    void addRoot(Adapter& adapter, Zym_BitSet bits);
-    void removeRoot(Adapter& adapter) noexcept;
+    bool bindMirror(Entity const& twin, EntityId id);
     void spreadAccess(Entity const& entity, std::uint32_t access);
     void protect(StreamAdapter& adapter);
     void protectIfInProtectedTree(StreamAdapter& member);
-    void findCommonAccess() noexcept;
 
     // Release: DemuxerRelease.cpp
     void beginRelease(Adapter& adapter);
-    void endRelease(Adapter& adapter) noexcept;
-    bool hasTooManyReleases() const noexcept;
-    bool mayWriteRelease() const noexcept;
-    void writeReleases();
-    void hastenRelease(Adapter const& adapter);
-    void writeNextRelease();
-    void countAsUnread();
-    void checkThatThePeerReads();
     void applyRelease();
     void applyReleaseAnswer(AttributeId answer);
     void drop(EntityId id);
@@ -200,22 +173,11 @@ private:
     Ptr<Out> out_;
     HashMap<Adapter, EntityId> reactors_;
     HashMap<FlowIn, EntityId> flowIns_;
-
-    std::vector<Adapter*> roots_;
-    std::vector<MirroredRoot> mirrored_;
-    Zym_BitSet commonAccess_; ///< The access bits that every tree on the link was given.
-
-    StreamAdapter const* writer_ = nullptr;
-    std::vector<Mention> mentions_;
-    std::uint64_t mentionsAreIn_ = 0; ///< The number of their record.
-
+    Roots roots_;
+    Releases releases_{out_};
     FlowQueue queue_;
     std::size_t flowOuts_ = 0;
-
-    std::deque<Release> dueReleases_;
-    std::size_t writtenReleases_ = 0; ///< Those that the peer has yet to answer.
-    /// Where in the stream the releases and answers end that may not have been sent yet.
-    std::deque<std::uint64_t> releaseRecordEnds_;
+    StreamAdapter const* writer_ = nullptr;
 
     std::uint64_t idsDrawn_ = 0;
     std::uint64_t recordsRead_ = 0;

@@ -32,8 +32,8 @@ void Demuxer::restartFlow(StreamAdapter& adapter) {
 }
 
 bool Demuxer::hasWork() const noexcept {
-    return state_ == open && (mayWriteRelease() || (out_->isHeldBack() && !hasTooManyReleases()) ||
-                              (out_->hasSufficientBuffer() && queue_.hasTurns()));
+    return state_ == open &&
+           (releases_.hasWork() || (out_->hasSufficientBuffer() && queue_.hasTurns()));
 }
 
 bool Demuxer::drain() {
@@ -41,9 +41,7 @@ bool Demuxer::drain() {
         return false;
     auto const recordsBefore = out_->recordsWritten();
     auto const flowsBefore = flowOuts_;
-    writeReleases();
-    // Only here is the stream let go, so what is owed comes before what observers write next.
-    out_->isHeldBackIs(hasTooManyReleases());
+    releases_.write();
 
     queue_.beginRound();
     while (state_ == open && out_->hasSufficientBuffer()) {

@@ -56,28 +56,6 @@ void Demuxer::bind(Adapter& adapter, EntityId id) {
     adapter.isWeakReferenceIs(isOwn(id));
 }
 
-/// Notes that the next record names the adapter's id, so that a release that crosses it is answered
-/// with *keep*.
-void Demuxer::mention(Adapter& adapter) {
-    auto const record = out_->recordsWritten() + 1;
-    if (std::exchange(mentionsAreIn_, record) != record)
-        mentions_.clear();
-    if (adapter.lastMentionedIn_ != record)
-        mentions_.push_back({adapter.entityId(), std::exchange(adapter.lastMentionedIn_, record)});
-}
-
-/// What it has mentioned must not count, or each attempt of a waiting flow would earn another
-/// *keep*.
-void Demuxer::abandonOpenRecord() noexcept {
-    out_->abandonRecord();
-    if (mentionsAreIn_ != out_->recordsWritten() + 1)
-        return;
-    for (auto const& [id, previous] : mentions_)
-        if (auto* const adapter = reactor(id))
-            adapter->lastMentionedIn_ = previous;
-    mentions_.clear();
-}
-
 /// Unlike the entity's own lookup, this also finds an adapter whose notification is off.
 Ptr<Demuxer::Adapter> Demuxer::knownAdapterOf(Entity const& entity) const {
     Adapter* known = nullptr;
@@ -100,24 +78,25 @@ EntityId Demuxer::idFor(Entity const& entity) {
     auto adapter = knownAdapterOf(entity);
     if (!adapter || adapter->awaitsRelease()) {
         bool const interrupts = out_->isRecordOpen();
-        if (interrupts)
-            abandonOpenRecord();
+        if (interrupts) {
+            out_->abandonRecord();
+            releases_.takeBackMentions();
+        }
         adapter = makeKnown(const_cast<Entity&>(entity));
         if (interrupts)
             throw AttrLogRecordException("a referenced entity had to be made known first");
     }
-    mention(*adapter);
+    releases_.mention(*adapter);
     return adapter->entityId();
 }
 
 /// Whether the tree of `entity` is on this link, or is one that nobody is going to publish.
 bool Demuxer::mayAnnounce(Entity const& entity) const {
-    Ptr<Entity const> top = &entity;
-    while (auto const owner = ownerOf(*top)) {
-        if (owner->isDying())
-            return false;
-        top = owner;
-    }
+    auto const top = topOf(entity);
+    // Sent under an id of this end's, a mirror could not be bound to the peer's root when that
+    // comes.
+    if (top->isDying() || (roots_.awaits(*top) && !knownAdapterOf(*top)))
+        return false;
     bool const wasRemoved = top->parentAttrId() != AttrId::none;
     return wasRemoved || top->madeByCreationRecord_ || knownAdapterOf(*top);
 }
@@ -130,11 +109,9 @@ Ptr<Demuxer::Adapter> Demuxer::makeKnown(Entity& entity) {
     }
     if (auto const owner = ownerOf(entity))
         announceAhead(entity, *owner);
-    else if (isAwaited(
-                 entity)) // Under an id of this end's, the peer's root could not be bound to it.
-        unavailable(entity, " mirrors a root that has not arrived");
     else
-        writeCreationRecord(entity, (writer_ ? writer_->zym_bitSet() : commonAccess_).access());
+        writeCreationRecord(entity,
+                            (writer_ ? writer_->zym_bitSet() : roots_.commonAccess()).access());
 
     // Whoever was interrupted for this starts again, and must not be interrupted for it twice.
     auto known = knownAdapterOf(entity);
@@ -179,7 +156,7 @@ Ptr<Entity> Demuxer::orphanUnder(EntityId const& id, Entity const* member) const
     if (!entity || entity == member)
         return nullptr;
     entity->forEachStreamAdapter([&](Adapter const& adapter) {
-        if (adapter.isRoot_)
+        if (adapter.isRoot())
             throwProtocolException(
                 "an entity was announced under another one's id, which is a root of the link:", id);
     });

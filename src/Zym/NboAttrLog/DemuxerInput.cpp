@@ -95,16 +95,16 @@ void Demuxer::applyLinkRecord(AttributeId id) {
     }
     if (!created)
         return;
-    if (auto const handler = onCreation_)
-        handler(created);
     if (hasMirror(*created))
         report({nullptr, id,
                 "the mirror of " + created->fullName() + " is still in use for another entity"});
+    if (auto const handler = onCreation_)
+        handler(created);
 }
 
 /// Answers the entity if it is a new one.
 Ptr<Entity> Demuxer::applyCreationRecord() {
-    if (commonAccess_.hasAny(Flag::readOnlyProxy))
+    if (roots_.commonAccess().hasAny(Flag::readOnlyProxy))
         throwInternalException("write-update from readonly proxy: a creation record peerName: " +
                                out_->peerName());
     auto entity = readEntity(in_);
@@ -112,10 +112,11 @@ Ptr<Entity> Demuxer::applyCreationRecord() {
     auto const id = in_->nextEntityId();
     checkAnnouncedId(nullptr, id);
 
-    if (bindMirroredRoot(*entity, id))
+    if (bindMirror(*entity, id))
         return nullptr;
     entity->madeByCreationRecord_ = true;
-    entity->zymNboAttrLogSaIs(commonAccess_, 1, out_, nullptr)->doEntityIdIs(id, this, true);
+    entity->zymNboAttrLogSaIs(roots_.commonAccess(), 1, out_, nullptr)
+        ->doEntityIdIs(id, this, true);
     return entity;
 }
 

@@ -7,15 +7,6 @@
 
 namespace Zym::NboAttrLog {
 
-namespace {
-
-/// Whether a creation record of the one would be taken for the other.
-bool areNamesakes(Entity const& a, Entity const& b) {
-    return a.fwkType() == b.fwkType() && a.name() == b.name() && a.fwkType()->haveSameKey(a, b);
-}
-
-} // namespace
-
 void Demuxer::checkRoot(Ptr<Entity> const& root) const {
     if (state_ != open)
         throwInternalException("the link is closed");
@@ -28,81 +19,57 @@ Ptr<Demuxer::Adapter> Demuxer::publish(Ptr<Entity> const& root, Zym_BitSet bits)
     displaceNamesake(*root);
     auto adapter = knownAdapterOf(*root) ? makeKnown(*root)
                                          : writeCreationRecord(*root, bits.notificationFlags());
-    for (auto& mirrored : mirrored_) // The peer must not get earlier bits back by naming it again.
-        if (mirrored.root == root)
-            mirrored.bits = bits.notificationFlags();
-    addRoot(*adapter, bits);
+    roots_.add(*adapter, bits);
+    if (reactors_.size() >
+        roots_.adapters().size()) // Parts of the tree may be on the link already.
+        spreadAccess(*root, bits.access());
+    queue_.wakeAll();
     return adapter;
 }
 
 /// The peer's mirror is free for `root` only when the release of an earlier one has reached it.
 void Demuxer::displaceNamesake(Entity const& root) {
-    auto const found = std::find_if(roots_.begin(), roots_.end(), [&](auto const* adapter) {
+    for (auto* const adapter : roots_.adapters()) {
         auto const* const other = adapter->zymNotifierEntity();
-        return other && other != &root && isOwn(adapter->entityId()) && areNamesakes(*other, root);
-    });
-    if (found == roots_.end())
-        return;
-    if (!(*found)->awaitsRelease())
-        throwNameInUseException("another root of the same type and name is still published as " +
-                                root.fullName());
-    hastenRelease(**found);
-    removeRoot(**found);
+        if (!other || other == &root || !isOwn(adapter->entityId()) || !areNamesakes(*other, root))
+            continue;
+        if (!adapter->awaitsRelease())
+            throwNameInUseException(
+                "another root of the same type, name and key is still published as " +
+                root.fullName());
+        releases_.hasten(*adapter);
+        return roots_.remove(*adapter);
+    }
 }
 
 void Demuxer::mirror(Ptr<Entity> const& root, Zym_BitSet bits) {
     checkRoot(root);
-    mirrored_.push_back({root, bits.notificationFlags(), knownAdapterOf(*root) != nullptr});
-    findCommonAccess();
-}
-
-bool Demuxer::isAwaited(Entity const& root) const noexcept {
-    return std::any_of(mirrored_.begin(), mirrored_.end(), [&](auto const& mirrored) {
-        return mirrored.root == &root && !mirrored.hasArrived;
-    });
+    roots_.addMirror(root, bits.notificationFlags(), knownAdapterOf(*root) != nullptr);
 }
 
 bool Demuxer::hasMirror(Entity const& twin) const {
-    return std::any_of(mirrored_.begin(), mirrored_.end(),
-                       [&](auto const& mirrored) { return areNamesakes(*mirrored.root, twin); });
+    return std::any_of(roots_.mirrors().begin(), roots_.mirrors().end(),
+                       [&](auto const& mirror) { return areNamesakes(*mirror.root, twin); });
 }
 
-/// Answers whether the program has named a root that stands in for `twin`.
-bool Demuxer::bindMirroredRoot(Entity const& twin, EntityId id) {
-    auto const found = std::find_if(mirrored_.begin(), mirrored_.end(), [&](auto const& mirrored) {
-        return areNamesakes(*mirrored.root, twin) && !knownAdapterOf(*mirrored.root);
-    });
-    if (found == mirrored_.end())
-        return false;
-    auto const adapter = found->root->zymNboAttrLogSaIs(found->bits, 1, out_, nullptr);
-    adapter->doEntityIdIs(id, this, true);
-    found->hasArrived = true;
-    addRoot(*adapter, found->bits);
-    adapter->takeArgumentsOf(twin);
-    return true;
-}
-
-void Demuxer::addRoot(Adapter& adapter, Zym_BitSet bits) {
-    if (!adapter.isRoot_)
-        roots_.push_back(&adapter);
-    adapter.isRoot_ = true;
-    adapter.zym_bitSet().notificationFlagsIs(bits);
-    if (reactors_.size() > roots_.size()) // Parts of the tree may be on the link already.
-        spreadAccess(*adapter.zymNotifierEntity(), bits.access());
-    findCommonAccess();
-    queue_.wakeAll();
-}
-
-void Demuxer::removeRoot(Adapter& adapter) noexcept {
-    if (std::exchange(adapter.isRoot_, false))
-        std::erase(roots_, &adapter);
+/// Answers whether a mirror was free to stand in for `twin`.
+bool Demuxer::bindMirror(Entity const& twin, EntityId id) {
+    for (auto const& mirror : roots_.mirrors()) {
+        if (!areNamesakes(*mirror.root, twin) || knownAdapterOf(*mirror.root))
+            continue;
+        auto const adapter = mirror.root->zymNboAttrLogSaIs(mirror.bits, 1, out_, nullptr);
+        adapter->doEntityIdIs(id, this, true);
+        roots_.add(*adapter, mirror.bits);
+        adapter->takeArgumentsOf(twin);
+        return true;
+    }
+    return false;
 }
 
 /// Gives all that is below `entity` the bits that it would have got, had it come to the link now.
 void Demuxer::spreadAccess(Entity const& entity, std::uint32_t access) {
     bool const protects = (access & Flag::readOnlyProxy) != 0;
     entity.fwkType()->forEachHeld(entity, [&](Entity const& held, bool isMember) {
-        ++membersWalked_;
         if (isMember) {
             if (auto const adapter = knownAdapterOf(held)) {
                 adapter->zym_bitSetIs(adapter->zym_bitSet().withAccess(access));
@@ -112,7 +79,7 @@ void Demuxer::spreadAccess(Entity const& entity, std::uint32_t access) {
             spreadAccess(held, access);
         } else if (auto const top = protects ? knownAdapterOf(*topOf(held)) : nullptr) {
             // What this end has sent for a reference may serve other trees too, so it only gains.
-            if (isOwn(top->entityId()) && !top->isRoot_)
+            if (isOwn(top->entityId()) && !top->isRoot())
                 protect(*top);
         }
     });
@@ -125,22 +92,12 @@ void Demuxer::protect(StreamAdapter& adapter) {
     spreadAccess(*adapter.zymNotifierEntity(), adapter.zym_bitSet().access());
 }
 
-/// An adopted entity keeps its access bits, unless it has come into a tree that the program
-/// protects.
+/// An adopted entity keeps its own access bits, but for this.
 void Demuxer::protectIfInProtectedTree(StreamAdapter& member) {
     auto const* const entity = member.zymNotifierEntity();
     auto const top = entity ? knownAdapterOf(*topOf(*entity)) : nullptr;
-    if (top && top->isRoot_ && top->hasFlag(Flag::readOnlyProxy))
+    if (top && top->isRoot() && top->hasFlag(Flag::readOnlyProxy))
         protect(member);
-}
-
-void Demuxer::findCommonAccess() noexcept {
-    auto common = Flag::access;
-    for (auto const* const adapter : roots_)
-        common &= adapter->zym_bitSet().value();
-    for (auto const& mirrored : mirrored_)
-        common &= mirrored.bits.value();
-    commonAccess_ = common;
 }
 
 } // namespace Zym::NboAttrLog

@@ -7,8 +7,8 @@
 
 namespace Zym::NboAttrLog {
 
-/// The order in which the flows of one link get their turns. A flow that got nowhere waits, at no
-/// cost, until something happens that may let it go on.
+/// The order in which the flows of one link get their turns. A flow that got nowhere waits until
+/// something happens that may let it go on.
 class FlowQueue {
 public:
     /// Gives the adapter a turn, also if it is waiting, unless it has one coming.

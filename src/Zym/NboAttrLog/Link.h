@@ -42,7 +42,8 @@ public:
     /// root of the same type, name and key is published here.
     ///
     /// `bits` go to the whole tree, also to what is on the link already: `Flag::readOnlyProxy`
-    /// refuses the peer's changes, and `Flag::readOnly` refuses to send this end's later ones.
+    /// refuses the peer's changes, and `Flag::readOnly` refuses to send this end's, beyond what the
+    /// first state, which is read as it is sent, happens to carry.
     void publish(Ptr<Entity> const& root, Zym_BitSet bits = {});
     /// Says that the peer's root of the same type, name and key is `root`, which takes on the
     /// peer's settings and state when it arrives. If it has arrived already, this does nothing, so

@@ -4,6 +4,7 @@
 #include <Zym/MsgChannel.h>
 #include <Zym/NboAttrLog/FlowOut.h>
 
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -11,7 +12,9 @@ namespace Zym {
 
 namespace NboAttrLog {
 class FlowQueue;
-}
+class Releases;
+class Roots;
+} // namespace NboAttrLog
 
 /// Ties an object to one out stream: its id there, its flags and the flow of what it owes.
 class ZYM_API StreamAdapter : public PtrInterface::NotifieeConst {
@@ -54,6 +57,8 @@ public:
     bool isAdoptedBy(StreamAdapter const& parent) const noexcept {
         return isKnownToPeer() && firstParentId_ != parent.entityId();
     }
+    /// Whether the program has published the entity, or named it as a mirror.
+    bool isRoot() const noexcept { return isRoot_; }
     /// Whether the peer has yet to answer the release of the id. Until then nothing may name it.
     bool awaitsRelease() const noexcept { return release_ != Release::none; }
 
@@ -97,10 +102,13 @@ protected:
 private:
     friend class NboAttrLog::Demuxer;
     friend class NboAttrLog::FlowQueue;
+    friend class NboAttrLog::Releases;
+    friend class NboAttrLog::Roots;
 
     enum class Release : std::uint8_t { none, due, written };
     /// The places in the flow queue that are no index among those that wait.
-    static constexpr std::uint32_t ready = -2U, unqueued = -1U;
+    static constexpr std::uint32_t unqueued = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::uint32_t ready = unqueued - 1;
 
     bool isWaiting() const noexcept { return queuePlace_ < ready; }
     void requeue();
@@ -115,7 +123,7 @@ private:
     SyncMode syncMode_ = unsynchronised;
     std::uint32_t queuePlace_ = unqueued;
     Release release_ = Release::none;
-    bool isRoot_ = false; ///< The program has published the entity, or named it as a mirror.
+    bool isRoot_ = false;
 };
 
 /// The stream adapter of an entity, known as `Entity::ZymNboAttrLogSa`. Each entity type derives

@@ -109,8 +109,7 @@ private:
         static constexpr auto settings = select(Arguments(), Model::isSetting);
         static constexpr auto settingIds = Model::idsOf(settings);
 
-        // No setting may reach a member that is to be replaced. A pin that has this id stays as it
-        // is.
+        // No setting may reach a member that is to be replaced. A bound pin stays as it is.
         checkIdentity(&existing);
         auto const bound = existing.zymNboAttrLogSa(sa_.nboAttrLogOut());
         bool const isBoundPin = A::kind == Model::Kind::pins && bound && bound->isKnownToPeer();

@@ -131,20 +131,25 @@ TEST_F(Limits, APumpLeavesTheMarkersBeyondItsShareToTheNext) {
     EXPECT_EQ(second.error(), "");
 }
 
-TEST_F(Limits, BindingAMirroredRootAgainCountsTowardsThePumpsShare) {
-    for (std::size_t number = 0; number < maxMembersPerPump / 4; ++number)
-        slots->slotConfigIs(slotName(number));
-    second.mirror(slots);
-    auto const id = EntityId::fromNumber(1, false);
-    auto const creation = creationOf(bytesOf("Hardware::Fan::Config"), bytesOf("slots"), id);
-    inject(creation);
-    inject({id, slotConfig, bytesOf("stays", EntityId::fromNumber(2, false)), announcement});
-    for (int count = 0; count < 20; ++count) {
-        inject({theLink, Zym::AttrId::release, bytesOf(id, 0ULL)});
-        inject(creation);
+TEST_F(Limits, AProtectedEntityStaysSoInAWritableTreeThatIsBoundAgain) {
+    auto const tray = slots->supportedFanTrayIs("tray");
+    slots->defaultFanTrayIs(tray);
+    second.mirror(Fan::configFactory("writable"));
+    publish(Flag::readOnlyProxy);
+    slots->supportedFanTrayDel("tray");
+
+    for (auto const id : {EntityId::fromNumber(1, false), EntityId::fromNumber(2, false)}) {
+        inject(creationOf(bytesOf("Hardware::Fan::Config"), bytesOf("writable"), id));
+        inject({id, Fan::Config::Schema::SupportedFanTray::id, bytesOf("tray", idOn(second, tray)),
+                announcement});
+        inject(
+            pieceOf(idOn(second, tray), Fan::SupportedFanTray::Schema::ModelName::id, "changed"));
+        inject({theLink, Zym::AttrId::release, bytesOf(id, ~0ULL)});
+        pumpAll();
     }
-    second.pump();
-    EXPECT_TRUE(second.wantsToWrite());
+    EXPECT_TRUE(tray->parent());
+    EXPECT_EQ(tray->modelName(), "");
+    EXPECT_EQ(failures.size(), 2U);
 }
 
 TEST_F(Limits, IdsThatPileUpInOneBucketCloseTheLink) {

@@ -221,6 +221,19 @@ TEST_F(Progress, AHandlerThatThrowsHidesNoChangeFromAnotherLink) {
     EXPECT_TRUE(link.there->slotConfig("slot"));
 }
 
+TEST_F(Progress, WhatAHandlerWritesIsNotTakenForTheRecordThatAnotherLinkApplies) {
+    SharedSlots link;
+    ASSERT_TRUE(link.connect());
+    Connection refusing;
+    refusing.first.publish(link.there, Flag::readOnly);
+    refusing.first.failureHandlerIs([&](Failure const&) { link.there->slotConfigIs("alarm"); });
+    auto const slot = link.here->slotConfigIs("slot");
+    slot->readyIs(true);
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(link.here->slotConfig("slot"), slot);
+    EXPECT_EQ(dump(link.there), dump(link.here));
+}
+
 TEST_F(Progress, AMemberThatIsAddedHereDuringATransferStaysAlthoughItIsOnlyOwed) {
     constexpr auto slotConfig = Fan::Config::Schema::SlotConfig::id;
     SharedSlots link(oneRecord);

@@ -133,18 +133,37 @@ TEST_F(Sharing, ANamesakeThatFindsTheMirrorStillInUseIsReported) {
     EXPECT_THAT(link.failures[0].reason.c_str(), HasSubstr("still in use"));
 }
 
-TEST_F(Sharing, AReferenceToAMirrorWaitsForThePeersRoot) {
+TEST_F(Sharing, AReferenceIntoAMirrorWaitsForThePeersRootAlthoughAnEarlierLinkMadeIt) {
     Trees const manager, driver;
-    auto const original = makeController();
-    auto const copy = makeController();
-    driver.controllerStates->fanControllerIs("c", copy);
+    auto const original =
+        manager.controllers->fanControllerIs("c", "model", nullptr, Fru::GenerationId(1));
+    Ptr<Config> copy;
+    {
+        Connection earlier;
+        earlier.second.creationHandlerIs([&](auto const& root) {
+            copy = Zym::narrow<Config>(root);
+            earlier.second.mirror(copy); // Too late to do anything.
+        });
+        earlier.first.publish(manager.controllers);
+        ASSERT_TRUE(earlier.run());
+        EXPECT_THAT(earlier.failures, IsEmpty());
+    }
+    driver.controllerStates->fanControllerIs("c", copy->fanController("c"));
     Connection link;
-    link.share(original, copy);
+    link.share(manager.controllers, copy);
     link.second.publish(driver.controllerStates);
     link.first.mirror(manager.controllerStates);
     link.second.pump(); // Before anything has come from the manager.
     ASSERT_TRUE(link.run());
     EXPECT_EQ(manager.controllerStates->fanController("c")->config(), original);
+}
+
+TEST_F(Sharing, AReferenceToAMirrorItselfDoesNotWaitForAPeerThatMayNeverSendIt) {
+    SharedSlots link;
+    link.here->defaultFanTrayIs(make<Fan::SupportedFanTray>("loose"));
+    link.first.mirror(link.here->defaultFanTray());
+    ASSERT_TRUE(link.connect());
+    EXPECT_EQ(dump(link.there), dump(link.here));
 }
 
 TEST_F(Sharing, AccessBitsReachTheWholeOfATreeThatIsOnTheLinkAlready) {
