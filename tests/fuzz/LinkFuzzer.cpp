@@ -1,86 +1,375 @@
-// Bytes into a link that shares populated trees with its peer. The first byte chooses the set-up.
+// A link between a program and a hostile peer. The input is a script for the two: how the trees are
+// shared, and then step by step what the peer sends, whether it reads, and what the program does.
 
+#include <fuzz/Forger.h>
 #include <fuzz/Fuzzer.h>
-#include <support/Dump.h>
+#include <simulation/Changes.h>
 #include <support/MemoryPipe.h>
-#include <support/Records.h>
-#include <support/Trees.h>
 
-using namespace Support;
-using Fuzz::require;
-using Zym::NboAttrLog::Link;
+#include <Zym/ScopedValue.h>
+
+#include <bitset>
 
 namespace {
 
-/// What the end under test does with its trees.
-enum Setup : std::uint8_t { mirrors, publishes, publishesReadOnly, setups };
+using namespace Support;
+using namespace Zym::NboAttrLog;
+using Fuzz::require;
+using Zym::Entity;
+using Zym::EntityId;
+namespace Flag = Zym::Flag;
 
-void share(Link& link, Trees const& trees, bool publish, Zym::Zym_BitSet bits = {}) {
-    for (auto const& root : trees.roots())
-        publish ? link.publish(root, bits) : link.mirror(root, bits);
+constexpr auto slotConfig = Fan::Config::Schema::SlotConfig::id;
+constexpr auto unlimited = std::numeric_limits<std::size_t>::max();
+
+/// A run ends when it has done so much work: at the same step on every machine, and soon.
+constexpr std::size_t budget = 5000;
+
+/// What it takes to reach a limit lies far beyond the budget. A few runs end with one of these.
+enum class Flood { none, deletions, releases, keeps, markers, idsInStrides, collidingIds, kinds };
+constexpr auto floods = static_cast<unsigned>(Flood::kinds);
+
+/// Differs after any change of `entity`, or of a member below it.
+std::size_t fingerprint(Entity const& entity) {
+    auto print = reinterpret_cast<std::uintptr_t>(&entity) + entity.version();
+    entity.fwkType()->forEachHeld(entity, [&](Entity const& held, bool isMember) {
+        if (isMember)
+            print = print * 1'000'003 + fingerprint(held);
+    });
+    return print;
 }
 
-/// What a real peer sends while it changes the trees and empties them, and a few rarer records.
-void addTraffic(Setup setup) {
-    Trees const peer, ours;
-    (setup == mirrors ? peer : ours).populate();
-    LinkPair links;
-    std::string input(1, static_cast<char>(setup));
-    links.toSecond->tap = [&](auto bytes) { input.append(bytes.begin(), bytes.end()); };
-    share(links.first, peer, setup == mirrors);
-    share(links.second, ours, setup != mirrors);
-    links.settle();
-    peer.populate(2);
-    links.settle();
-    Fuzz::addSeed(input);
+/// Holds for any map of ids that a run builds before a flood.
+bool isOfFirstBucket(EntityId id) { return id.hash() % 4096 == 0; }
 
-    auto const root = peer.slots->zymNboAttrLogSa(links.first.demuxer()->out())->entityId();
-    auto const wrapper = bytesOf(std::uint16_t{8}, std::uint16_t{0}, -262);
-    Fuzz::addSeed(input + framed({root, -Zym::AttrId::wrapped, wrapper + bytesOf("slot")}) +
-                  framed({root, Zym::AttrId::syncMode, bytesOf(2U)}) +
-                  framed({root, Zym::AttrId::syncMode, bytesOf(1U)}));
-    peer.empty();
-    links.settle();
-    for (auto const variant : {setup, setup == mirrors ? mirrors : publishesReadOnly}) {
-        input[0] = static_cast<char>(variant);
-        Fuzz::addSeed(input);
+class Run {
+public:
+    explicit Run(std::span<std::uint8_t const> input) : choices_(input) {}
+
+    void play() {
+        trees_.populate();
+        trees_.slots->fanIdToFanTrayIs(looseKey, loose_);
+        for (std::size_t tree = 0; tree < trees && link_.isOpen(); ++tree)
+            share(tree);
+        // A flood is slow, so it is kept from the long scripts, which are the most fruitful.
+        for (std::size_t steps = flood_ == Flood::none ? budget : choices_.below(4);
+             steps != 0 && goesOn() && !choices_.atEnd(); --steps)
+            choices_.oneIn(32) ? burst() : step();
+        flood();
+
+        // Whatever came, the trees and the link are still usable.
+        toPeer_->capacity = unlimited;
+        changes_.forget();
+        trees_.empty();
+        settle();
+        fromPeer_->ended = true;
+        settle();
     }
-}
 
-void feed(Setup setup, std::span<std::uint8_t const> bytes) {
-    Trees const trees;
-    trees.populate();
-    auto const before = setup == publishesReadOnly ? Dump::of(trees.roots()) : "";
+private:
+    static constexpr std::size_t trees = 4;
+    static constexpr std::uint8_t looseKey = 77;
+    using TreeSet = std::bitset<trees>;
 
-    auto const in = std::make_shared<Pipe>();
-    Link link(std::make_unique<PipeTransport>(in, std::make_shared<Pipe>()), Link::Side::second);
-    share(link, trees, setup != mirrors, setup == publishesReadOnly ? Zym::Flag::readOnlyProxy : 0);
-    link.pump();
-    in->bytes.assign(bytes.begin(), bytes.end());
-    in->maxRead = 1000;
-    for (int round = 0; link.pump(); ++round)
-        require(round < 10'000, "the link falls quiet");
-    require(!link.wantsToWrite(), "a quiet link does not ask to write");
+    bool goesOn() const { return link_.isOpen() && work_ < budget; }
+    /// More than there have ever been at once, apart from those that only wait for their release.
+    std::size_t entities() const { return made_ + forger_.idsDrawn(); }
 
-    if (setup == publishesReadOnly)
-        require(Dump::of(trees.roots()) == before, "a read-only peer changes nothing");
-    trees.empty(); // Whatever came, the trees and the link are still usable.
-    link.pump();
-}
+    void step() {
+        ++work_;
+        switch (choices_.below(8)) {
+        case 7:
+            return act();
+        case 6:
+            return choices_.oneIn(4) ? changeReading() : void(pump());
+        default:
+            return isInBurst_ ? send(forger_.anyRecord()) : sendAndCheck(forger_.anyRecord());
+        }
+    }
+
+    /// Takes the next few steps again and again. The link gets their records in bulk.
+    void burst() {
+        auto const before = protectedState();
+        auto const actsBefore = acts_;
+        auto const steps = 1 + choices_.below(3);
+        auto rounds = 2U << choices_.below(8);
+        isInBurst_ = true;
+        for (auto const start = choices_.position; rounds != 0 && goesOn(); --rounds) {
+            choices_.position = start;
+            for (unsigned taken = 0; taken < steps && goesOn(); ++taken)
+                step();
+        }
+        isInBurst_ = false;
+        settle();
+        require(acts_ != actsBefore || protectedState() == before,
+                "a protected tree stays as it is");
+    }
+
+    // The floods
+
+    void flood() {
+        switch (flood_) {
+        case Flood::deletions:
+            return repeat(entities() + maxUnansweredReleases, [&] { addAndRemoveSlot(), pump(); });
+        case Flood::releases:
+            return floodWithoutReading(Zym::AttrId::release);
+        case Flood::keeps:
+            return floodWithoutReading(Zym::AttrId::keep);
+        case Flood::markers:
+            return floodWithMarkers();
+        case Flood::idsInStrides:
+            announceSlots(std::uint64_t{1} << choices_.among({16, 8, 32, 40}),
+                          [](EntityId) { return true; });
+            return require(link_.error().view().find("maxBucketLength") == std::string_view::npos,
+                           "ids in strides do not collide");
+        case Flood::collidingIds:
+            return require(announceSlots(1, isOfFirstBucket) <= maxBucketLength,
+                           "a bucket holds only so many ids");
+        default:
+            return;
+        }
+    }
+
+    void repeat(std::size_t rounds, auto action) {
+        while (rounds-- != 0 && link_.isOpen())
+            action();
+    }
+
+    void floodWithoutReading(Zym::AttributeId kind) {
+        addAndRemoveSlot();
+        pump();
+        toPeer_->capacity = 0;
+        auto const bytes = framed(forger_.releaseRecord(kind));
+        repeat(3 * maxUnreadReleaseRecords, [&] { deliver(bytes), pump(); });
+    }
+
+    void floodWithMarkers() {
+        constexpr std::size_t slots = 128;
+        repeat(slots, [&] { addSlot(); });
+        auto const bytes = framed(markerOf(forger_.idOf(trees_.slots.get()), slotConfig, begins));
+        repeat(3 * maxMembersPerPump / 2 / slots, [&] { deliver(bytes); });
+        settle();
+    }
+
+    /// Announces more slots than fit into one bucket, and answers how many the link has taken.
+    std::size_t announceSlots(std::uint64_t stride, auto isWanted) {
+        auto const root = forger_.idOf(trees_.slots.get());
+        std::vector<EntityId> ids;
+        std::uint64_t number = 1000;
+        repeat(2 * maxBucketLength, [&] {
+            while (!isWanted(EntityId::fromNumber(++number * stride, false)))
+                continue;
+            auto const id = ids.emplace_back(EntityId::fromNumber(number * stride, false));
+            deliver(framed({root, slotConfig, bytesOf(std::to_string(number), id), announcement}));
+        });
+        made_ += ids.size();
+        settle();
+        std::erase_if(ids, [&](EntityId id) { return !demuxer_.reactor(id); });
+        return ids.size();
+    }
+
+    // The peer
+
+    void changeReading() {
+        toPeer_->capacity = choices_.among<std::size_t>({0, 0, 100, unlimited});
+        toPeer_->ended |= choices_.oneIn(32);
+    }
+
+    void send(Record const& record) {
+        auto bytes = unframed(record);
+        if (choices_.oneIn(32))
+            damage(bytes);
+        bytes = bytesOf(bytes);
+        if (choices_.oneIn(128)) {
+            damage(bytes);
+            isFramed_ = false;
+        }
+        deliver(bytes);
+        work_ += 15;
+    }
+
+    void deliver(std::string const& bytes) {
+        fromPeer_->bytes.insert(fromPeer_->bytes.end(), bytes.begin(), bytes.end());
+    }
+
+    void damage(std::string& bytes) {
+        auto const at = choices_.below(bytes.size());
+        if (choices_.oneIn(2))
+            bytes.resize(bytes.size() - 1 - at);
+        else
+            bytes[at] = static_cast<char>(choices_.byte());
+    }
+
+    void sendAndCheck(Record const& record) {
+        // The addressee need not be in a tree. Held by its top, it outlasts the link unchanged.
+        Ptr<Entity> top = forger_.entityOf(record.to);
+        while (top && top->parent())
+            top = top->parent();
+        auto const state = [&] {
+            return std::pair(stateOf(~TreeSet()), top ? fingerprint(*top) : 0);
+        };
+        auto const before = state();
+        auto const protectedBefore = protectedState();
+        auto const failures = link_.failures();
+
+        send(record);
+        do
+            pump();
+        while (link_.isOpen() && !fromPeer_->bytes.empty());
+
+        require(protectedState() == protectedBefore, "a protected tree stays as it is");
+        bool const wasRefused = link_.failures() != failures || !link_.error().empty();
+        require(!wasRefused || !isFramed_ || state() == before, "no record is applied in part");
+    }
+
+    // The program
+
+    Zym::Zym_BitSet anyAccess() {
+        return choices_.among({0U, Flag::readOnlyProxy, 0U, Flag::readOnlyProxy, Flag::readOnly});
+    }
+
+    void share(std::size_t tree) {
+        auto const root = trees_.roots()[tree];
+        auto const access = anyAccess();
+        auto const way = choices_.below(8);
+        if (way < 5) {
+            publish(tree, access);
+        } else if (way < 7) {
+            link_.mirror(root, access);
+            protected_[tree] = access.hasAny(Flag::readOnlyProxy);
+            if (!choices_.oneIn(4))
+                sendAndCheck(forger_.creationOf(*root));
+        }
+    }
+
+    void publish(std::size_t tree, Zym::Zym_BitSet access) {
+        try {
+            link_.publish(trees_.roots()[tree], access);
+            protected_[tree] = access.hasAny(Flag::readOnlyProxy);
+        } catch (Zym::NameInUseException const&) { // A root that it replaces is still held.
+        }
+    }
+
+    void addSlot() { trees_.slots->slotConfigIs(std::to_string(made_++)); }
+    void addAndRemoveSlot() { trees_.slots->slotConfigDel(trees_.slots->slotConfigIs("")->name()); }
+
+    void act() {
+        ++acts_;
+        work_ += 15;
+        auto const tree = choices_.below(trees);
+        switch (choices_.below(12)) {
+        case 0:
+            return addAndRemoveSlot();
+        case 1:
+            return addSlot();
+        case 2:
+            return trees_.empty(trees_.roots()[tree]);
+        case 3:
+            if (auto* const entity = forger_.anyEntity())
+                changes_.remember(entity);
+            return;
+        case 4:
+            return changes_.forget();
+        case 5:
+            return publish(tree, anyAccess());
+        case 6:
+            ++made_;
+            trees_.slots = Fan::configFactory("slots");
+            protected_[0] = false;
+            return publish(0, anyAccess());
+        default:
+            work_ += entities();
+            made_ += 16;
+            random_ = Simulation::Random(choices_.byte());
+            return changes_.changeOne(std::array{trees_.roots()[tree]});
+        }
+    }
+
+    // The link, and what it promises
+
+    bool pump() {
+        bool const wasDue = link_.wantsToWrite() || !fromPeer_->bytes.empty() || fromPeer_->ended;
+        auto const walkedBefore = demuxer_.membersWalked();
+        bool const progress = link_.pump();
+        auto const walked = demuxer_.membersWalked() - walkedBefore;
+        work_ += 1 + walked / 4 + toPeer_->bytes.size() / 256;
+        toPeer_->bytes.clear();
+
+        require(wasDue || !progress, "a link that has something to do asks for a pump");
+        // The record that uses up the share is applied in full, and a map has spare buckets.
+        require(walked <= maxMembersPerPump + 4 * entities(), "a pump walks only its share");
+        require(demuxer_.reactors() <= entities() + maxUnansweredReleases,
+                "unanswered releases pin only so many entities");
+
+        constexpr auto releaseSize = lengthSize + headerSize + 2 * sizeof(std::uint64_t);
+        constexpr auto releaseRecords = maxUnreadReleaseRecords + maxUnansweredReleases;
+        require(demuxer_.out()->pending().size() <=
+                    softLimit_ + Out::stringReserve + releaseRecords * releaseSize,
+                "the out buffer is bounded");
+        return progress;
+    }
+
+    /// A peer that reads slowly takes everything meanwhile, or a long string would need many
+    /// rounds.
+    void settle() {
+        Zym::ScopedValue const reading(toPeer_->capacity, toPeer_->capacity == 0 ? 0 : unlimited);
+        for (std::size_t round = 0; pump(); ++round)
+            require(round < 100 * entities(), "the link falls quiet");
+        require(toPeer_->capacity == 0 || !link_.wantsToWrite(), "a quiet link asks for no pump");
+    }
+
+    std::size_t stateOf(TreeSet which) {
+        work_ += entities() / 8;
+        std::size_t print = 0;
+        for (std::size_t tree = 0; tree < trees; ++tree)
+            print += which[tree] ? fingerprint(*trees_.roots()[tree]) : 0;
+        return print;
+    }
+    std::size_t protectedState() {
+        bool const withLoose = protected_[0] && trees_.slots->fanIdToFanTray(looseKey) == loose_;
+        return stateOf(protected_) + (withLoose ? fingerprint(*loose_) : 0);
+    }
+
+    Fuzz::Choices choices_;
+    Flood const flood_ = choices_.oneIn(256) ? Flood(choices_.below(floods)) : Flood::none;
+    std::size_t const softLimit_ = choices_.among<std::size_t>({Out::defaultSoftLimit, 1, 500});
+
+    Trees trees_;
+    /// It is no member of `trees_.slots`, which refers to it under `looseKey`.
+    Ptr<Fan::SupportedFanTray> const loose_ = make<Fan::SupportedFanTray>("loose");
+    TreeSet protected_;
+    Simulation::Random random_{0};
+    Simulation::Changes changes_{random_, trees_, choices_.oneIn(8)};
+
+    std::shared_ptr<Pipe> const fromPeer_ = std::make_shared<Pipe>();
+    std::shared_ptr<Pipe> const toPeer_ = std::make_shared<Pipe>();
+    Link link_{std::make_unique<PipeTransport>(fromPeer_, toPeer_), Link::Side::second, softLimit_};
+    Demuxer const& demuxer_ = *link_.demuxer();
+    Fuzz::Forger forger_{choices_, demuxer_, trees_};
+
+    std::size_t work_ = 0, acts_ = 0;
+    std::size_t made_ = 64;
+    bool isInBurst_ = false;
+    bool isFramed_ = true; ///< The link still finds the records where the peer has put them.
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-    addTraffic(mirrors);
-    addTraffic(publishes);
+    for (unsigned flood = 0; flood < floods; ++flood)
+        Fuzz::addSeed(std::string{'\xff', static_cast<char>(flood)});
+    Simulation::Random random(1);
+    for (int seed = 0; seed < 100; ++seed) {
+        std::string script(300, 0);
+        std::generate(script.begin(), script.end(), [&] { return random.below(256); });
+        Fuzz::addSeed(script);
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    if (size == 0)
-        return 0;
     auto const live = Zym::VFPtrInterface::liveObjects();
-    feed(static_cast<Setup>(data[0] % setups), {data + 1, size - 1});
+    Run({data, size}).play();
     require(Zym::VFPtrInterface::liveObjects() == live, "no object is left behind");
     return 0;
 }
