@@ -151,7 +151,8 @@ private:
         }
         isSettled_ = true;
         for (auto& connection : connections_) {
-            for (auto const* const link : {&connection.first(), &connection.second()}) {
+            for (auto* const link : {&connection.first(), &connection.second()}) {
+                ASSERT_FALSE(link->pump()) << "a quiet link had work that it did not tell of";
                 ASSERT_EQ(link->demuxer()->flowOuts(), 0U);
                 ASSERT_EQ(link->demuxer()->flowIns(), 0U);
                 ASSERT_FALSE(link->wantsToWrite());
