@@ -19,7 +19,8 @@
 #define ZYM_GENERIC_RELAY_CALLBACK(E, Form, Attr, attr) ZYM_GENERIC_RELAY_CALLBACK_##Form(E, Attr)
 #define ZYM_GENERIC_RELAY_CALLBACK_Single ZYM_RELAY_CALLBACK_Single
 #define ZYM_GENERIC_RELAY_CALLBACK_References(E, Attr)                                             \
-    ZYM_RELAY_CALLBACK_Single(E, Attr) ZYM_RELAY_CALLBACK_References(E, Attr)
+    ZYM_RELAY_CALLBACK_Single(E, Attr)                                                             \
+    ZYM_RELAY_CALLBACK_References(E, Attr)
 #define ZYM_GENERIC_RELAY_CALLBACK_String ZYM_GENERIC_RELAY_CALLBACK_Single
 #define ZYM_GENERIC_RELAY_CALLBACK_Values ZYM_GENERIC_RELAY_CALLBACK_References
 #define ZYM_GENERIC_RELAY_CALLBACK_Children ZYM_GENERIC_RELAY_CALLBACK_References
