@@ -16,9 +16,9 @@ class ZYM_API Record : public Reader {
 public:
     /// To apply it, takes `Flag::entityReactorActive`; refuses a record that arrives while another
     /// is applied, and one from a read-only peer.
-    Record(Sa& sa, In& in, AttributeId id, unsigned size, bool isReplay)
-        : Reader(in, &sa), sa(sa), in(in), id(id), isReplay(isReplay), size_(size),
-          start_(in.position()) {
+    Record(Sa& adapter, In& input, AttributeId attribute, unsigned size, bool replay)
+        : Reader(input, &adapter), sa(adapter), in(input), id(attribute), isReplay(replay),
+          size_(size), start_(input.position()) {
         if (isReplay)
             return;
         if (sa.hasFlag(Flag::entityReactorActive))

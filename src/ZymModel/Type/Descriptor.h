@@ -2,6 +2,7 @@
 
 // The descriptors of the types, and the making of each one's singleton.
 
+#include <Zym/GenericIfValue.h>
 #include <Zym/Text.h>
 #include <ZymModel/AttrLog/Announcement.h>
 #include <ZymModel/AttrLog/Reader.h>
