@@ -37,7 +37,8 @@ public:
     class List;
     class List_;
 
-    // The message of each of these is just the name of what was refused.
+    // The message of each of these is just the name of what was refused, except that a write
+    // through a const interface says "attempting to modify a const instance".
 
     /// A key, a value or an argument is missing or of the wrong type.
     class TypeException : public Exception {

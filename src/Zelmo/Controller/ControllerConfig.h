@@ -20,6 +20,8 @@ class ZYM_API ControllerConfig : public Zym::Entity {
     Zym::Ptr<FanConfig> fanConfig(FanId id) { return Zym::Model::lookUp(counted(fanConfig_), id); }
     /// Answers the member, which is made if there is none.
     /// An existing one takes `configGroupId`; any other difference raises `NameInUseException`.
+    /// The group is taken after `fanName` has been compared and before the others, so a
+    /// difference in one of those leaves the new group in place.
     virtual Zym::Ptr<FanConfig>
     fanConfigIs(Zym::String8 fanName, FanId id, FanConfigGroupId configGroupId, unsigned maxRpm,
                 unsigned char tachPulsesPerRevolution,
