@@ -169,4 +169,35 @@ TEST(Link, AnObserverOfWhatDiesAsItClosesMayDestroyIt) {
     EXPECT_FALSE(link);
 }
 
+// Here what dies is a root that the peer published and that nobody mirrored: the link alone holds
+// it, and it dies while the link drops its adapters one by one.
+TEST(Link, AnObserverOfWhatOnlyTheLinkHoldsMayDestroyItAsItCloses) {
+    auto const toFirst = std::make_shared<Pipe>();
+    auto const toSecond = std::make_shared<Pipe>();
+    Link first(std::make_unique<PipeTransport>(toFirst, toSecond), Link::Side::first);
+    auto second = std::make_unique<Link>(std::make_unique<PipeTransport>(toSecond, toFirst),
+                                         Link::Side::second);
+    std::vector<Ptr<Fan::Config>> published;
+    for (auto const& name : {"a", "b", "c", "d"}) {
+        published.push_back(Fan::configFactory(name));
+        published.back()->slotConfigIs("slot");
+        first.publish(published.back());
+    }
+
+    bool isArmed = false;
+    std::vector<Ptr<Fan::Config::Notifiee>> destroyers;
+    second->creationHandlerIs([&](Ptr<Zym::Entity> const& entity) {
+        destroyers.push_back(onSlotConfig(Zym::narrow<Fan::Config>(entity), [&](auto const&) {
+            if (isArmed)
+                second.reset();
+        }));
+    });
+    while (first.pump() || second->pump()) {
+    }
+    ASSERT_EQ(destroyers.size(), 4U);
+    isArmed = true;
+    second->close();
+    EXPECT_FALSE(second);
+}
+
 } // namespace
