@@ -45,7 +45,15 @@ Ptr<Adapter> Entity::zymNboAttrLogSa(Ptr<Out const> const& out) {
         if (sameId && sameId->zymNotifierEntity() == this)
             return sameId;
     }
-    return nullptr;
+    // An adapter whose notification is off has left the list, but is still the entity's on `out`:
+    // whoever misses it here attaches a second one to the same link.
+    Adapter* quiet = nullptr;
+    if (out)
+        forEachStreamAdapter([&](Adapter& adapter) {
+            if (!quiet && adapter.nboAttrLogOut() == out)
+                quiet = &adapter;
+        });
+    return quiet;
 }
 
 Ptr<Adapter const> Entity::zymNboAttrLogSa(Ptr<Out const> const& out) const {

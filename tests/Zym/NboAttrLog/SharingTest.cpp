@@ -288,4 +288,23 @@ TEST_P(Relay, ProtectsATreeThatReferencesHavePulledOntoTheLink) {
     EXPECT_EQ(downstream.failures.size(), 1U);
 }
 
+TEST_F(Sharing, AMemberWhoseAdapterIsQuietIsTheSameOneWhenItsTreeIsSentAgain) {
+    SharedSlots link;
+    link.here->slotConfigIs("slot")->readyIs(true);
+    ASSERT_TRUE(link.connect());
+    auto const member = link.there->slotConfig("slot");
+    auto const quiet = adapterOn(link.second, member);
+    quiet->hasNotificationActiveIs(false);
+    adapterOn(link.first, link.here)->doThis();
+    auto const rested = link.run();
+    quiet->hasNotificationActiveIs(true);
+    ASSERT_TRUE(rested);
+    EXPECT_EQ(link.there->slotConfig("slot"), member);
+    EXPECT_EQ(adapterOn(link.second, member), quiet);
+
+    link.here->slotConfig("slot")->readyIs(false);
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(dump(link.there), dump(link.here));
+}
+
 } // namespace
