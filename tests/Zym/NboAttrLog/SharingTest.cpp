@@ -80,6 +80,19 @@ TEST_F(Sharing, WhatAMirroredRootCannotTakeOfItsCreationRecordIsReported) {
     EXPECT_THAT(link.failures[0].reason.c_str(), HasSubstr("maxRpm"));
 }
 
+TEST_F(Sharing, AMirrorThatRefusesThePeersWritesKeepsItsSettings) {
+    Connection link;
+    auto const copy = loneFan(1, 7);
+    auto const original = loneFan(1, 3);
+    link.first.publish(original);
+    link.second.mirror(copy, Flag::readOnlyProxy);
+    link.second.mirror(Fan::configFactory("writable")); // The link takes creation records.
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(copy->configGroupId().value(), 7);
+    ASSERT_FALSE(link.failures.empty());
+    EXPECT_THAT(link.failures[0].reason.c_str(), HasSubstr("readonly"));
+}
+
 TEST_F(Sharing, ARootWithAnotherKeyIsNotTheMirroredOne) {
     struct Case {
         char const* difference;
