@@ -139,6 +139,23 @@ TEST_F(Adoption, AnOrphanIsTakenAsItIsAndHeardOfAsANewMember) {
     observer->notifierIs(nullptr);
 }
 
+TEST_F(Adoption, AnOrphanIsNotTakenForAMemberOfAnotherKey) {
+    SharedSlots link;
+    auto const original = link.here->slotConfigIs("slot");
+    ASSERT_TRUE(link.connect());
+    auto const orphan = link.there->slotConfig("slot");
+    link.here->slotConfigDel("slot");
+    ASSERT_TRUE(link.run());
+
+    link.inject({idOn(link.first, link.here), Fan::Config::Schema::SlotConfig::id,
+                 bytesOf("other", idOn(link.first, original)), announcement});
+    link.second.pump();
+    EXPECT_FALSE(link.second.isOpen());
+    EXPECT_THAT(link.second.error().c_str(), HasSubstr("another one's id"));
+    EXPECT_TRUE(link.there->slotConfig().empty());
+    EXPECT_FALSE(orphan->parent());
+}
+
 TEST_F(Adoption, AnOrphanTakesThePlaceOfAMemberThatThePeerNoLongerHas) {
     SharedSlots link;
     auto const slot = link.here->slotConfigIs("slot");
