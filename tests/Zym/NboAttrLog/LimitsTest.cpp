@@ -115,12 +115,14 @@ TEST_F(Limits, APumpLeavesTheMarkersBeyondItsShareToTheNext) {
     for (std::size_t number = 0; number < members; ++number)
         slots->slotConfigIs(slotName(number));
     publish();
-    for (std::size_t count = 0; count < 3 * share; ++count)
-        inject(markerOf(root, slotConfig, begins));
+    // End markers that find nothing marked walk the members as begin markers do.
+    for (auto const type : {ends, begins})
+        for (std::size_t count = 0; count < 3 * share; ++count)
+            inject(markerOf(root, slotConfig, type));
     inject(markerOf(root, slotConfig, ends));
     toSecond->ended = true;
 
-    for (int pump = 0; pump < 3; ++pump) {
+    for (int pump = 0; pump < 6; ++pump) {
         auto const reads = slots->accessCount();
         EXPECT_TRUE(second.pump());
         EXPECT_EQ(slots->accessCount() - reads, 2 * share);
