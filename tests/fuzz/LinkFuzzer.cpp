@@ -146,7 +146,8 @@ private:
     void floodWithMarkers() {
         constexpr std::size_t slots = 128;
         repeat(slots, [&] { addSlot(); });
-        auto const bytes = framed(markerOf(forger_.idOf(trees_.slots.get()), slotConfig, begins));
+        auto const kind = choices_.among({begins, ends});
+        auto const bytes = framed(markerOf(forger_.idOf(trees_.slots.get()), slotConfig, kind));
         repeat(3 * maxMembersPerPump / 2 / slots, [&] { deliver(bytes); });
         settle();
     }
