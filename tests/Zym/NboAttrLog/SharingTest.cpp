@@ -320,4 +320,32 @@ TEST_F(Sharing, AMemberWhoseAdapterIsQuietIsTheSameOneWhenItsTreeIsSentAgain) {
     EXPECT_EQ(dump(link.there), dump(link.here));
 }
 
+TEST_F(Sharing, AMemberWhoseAdapterIsQuietOnOneOfItsLinksIsFoundPastThatOfTheOther) {
+    Connection upstream;
+    Connection downstream;
+    auto const source = Fan::configFactory("slots");
+    auto const relay = Fan::configFactory("slots");
+    auto const far = Fan::configFactory("slots");
+    auto const before = Fan::configFactory("before");
+    source->slotConfigIs("slot")->readyIs(true);
+    upstream.share(source, relay);
+    downstream.first.publish(before); // The member has another id on each link.
+    downstream.share(relay, far);
+    ASSERT_TRUE(upstream.run() && downstream.run());
+    auto const member = relay->slotConfig("slot");
+    ASSERT_NE(idOn(downstream.first, member), idOn(upstream.second, member));
+    auto const quiet = adapterOn(upstream.second, member);
+    quiet->hasNotificationActiveIs(false);
+    adapterOn(upstream.first, source)->doThis();
+    auto const rested = upstream.run();
+    quiet->hasNotificationActiveIs(true);
+    ASSERT_TRUE(rested);
+    EXPECT_EQ(relay->slotConfig("slot"), member);
+    EXPECT_EQ(adapterOn(upstream.second, member), quiet);
+
+    source->slotConfig("slot")->readyIs(false);
+    ASSERT_TRUE(upstream.run() && downstream.run());
+    EXPECT_EQ(dump(far), dump(source));
+}
+
 } // namespace
