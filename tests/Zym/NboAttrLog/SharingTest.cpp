@@ -20,6 +20,21 @@ Ptr<TempSensorConfig> loneSensor(std::uint8_t id, bool alertDisabled) {
     return sensor;
 }
 
+/// Has `sent` sent again over `link` while the adapter of the slot of `received` has notification
+/// off, and expects the slot and its adapter to be the same ones afterwards.
+void resendWhileQuiet(Connection& link, Ptr<Fan::Config> const& sent,
+                      Ptr<Fan::Config> const& received) {
+    auto const member = received->slotConfig("slot");
+    auto const quiet = adapterOn(link.second, member);
+    quiet->hasNotificationActiveIs(false);
+    adapterOn(link.first, sent)->doThis();
+    auto const rested = link.run();
+    quiet->hasNotificationActiveIs(true);
+    ASSERT_TRUE(rested);
+    EXPECT_EQ(received->slotConfig("slot"), member);
+    EXPECT_EQ(adapterOn(link.second, member), quiet);
+}
+
 TEST_F(Sharing, AChildThatIsAnnouncedOutsideAFlushBringsTheStateThatItHas) {
     // The buffer has room again, but the flow has not had its turn.
     static constexpr auto addOwedSlot = [](SharedSlots& link) {
@@ -305,15 +320,7 @@ TEST_F(Sharing, AMemberWhoseAdapterIsQuietIsTheSameOneWhenItsTreeIsSentAgain) {
     SharedSlots link;
     link.here->slotConfigIs("slot")->readyIs(true);
     ASSERT_TRUE(link.connect());
-    auto const member = link.there->slotConfig("slot");
-    auto const quiet = adapterOn(link.second, member);
-    quiet->hasNotificationActiveIs(false);
-    adapterOn(link.first, link.here)->doThis();
-    auto const rested = link.run();
-    quiet->hasNotificationActiveIs(true);
-    ASSERT_TRUE(rested);
-    EXPECT_EQ(link.there->slotConfig("slot"), member);
-    EXPECT_EQ(adapterOn(link.second, member), quiet);
+    ASSERT_NO_FATAL_FAILURE(resendWhileQuiet(link, link.here, link.there));
 
     link.here->slotConfig("slot")->readyIs(false);
     ASSERT_TRUE(link.run());
@@ -334,14 +341,7 @@ TEST_F(Sharing, AMemberWhoseAdapterIsQuietOnOneOfItsLinksIsFoundPastThatOfTheOth
     ASSERT_TRUE(upstream.run() && downstream.run());
     auto const member = relay->slotConfig("slot");
     ASSERT_NE(idOn(downstream.first, member), idOn(upstream.second, member));
-    auto const quiet = adapterOn(upstream.second, member);
-    quiet->hasNotificationActiveIs(false);
-    adapterOn(upstream.first, source)->doThis();
-    auto const rested = upstream.run();
-    quiet->hasNotificationActiveIs(true);
-    ASSERT_TRUE(rested);
-    EXPECT_EQ(relay->slotConfig("slot"), member);
-    EXPECT_EQ(adapterOn(upstream.second, member), quiet);
+    ASSERT_NO_FATAL_FAILURE(resendWhileQuiet(upstream, source, relay));
 
     source->slotConfig("slot")->readyIs(false);
     ASSERT_TRUE(upstream.run() && downstream.run());
