@@ -12,10 +12,9 @@ class EnumInterface : public GenericIfValue<Enum> {
 public:
     using GenericIfValue<Enum>::GenericIfValue;
 
+    /// Any other name, an enumerator's among them, is looked up as for every interface.
     AttributeId attributeId(String8 name) const override {
-        if (name != "value")
-            GenericIf::throwUnknownAttrException(name);
-        return AttrId::enumValue;
+        return name == "value" ? AttrId::enumValue : GenericIf::attributeId(name);
     }
 
     /// Every operation on `value`, a write too, answers a writable copy and changes nothing.

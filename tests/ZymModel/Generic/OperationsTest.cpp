@@ -206,6 +206,31 @@ TEST_F(Operations, AnEnumerationAnswersEveryOperationWithACopy) {
     EXPECT_EQ(value->type()->genericIf(nullptr, false)->strRep(), "'unknown'");
 }
 
+TEST_F(Operations, AnEnumerationNamesItsEnumeratorsAsAnyInterfaceDoes) {
+    struct Case {
+        Zym::ZymType* type;
+        char const* name;
+        std::string answer;
+    };
+    using Fan::SlotConfig;
+    using Fan::SlotStatus;
+    for (auto const& [type, name, answer] : std::initializer_list<Case>{
+             {SlotConfig::_fwkType_FanTrayDetectionType(), "dmSeeprom", "1"},
+             {SlotConfig::_fwkType_FanTrayDetectionType(), "dmIntegrated", "5"},
+             {SlotConfig::_fwkType_FanTrayDetectionType(), "value", "1"},
+             {SlotStatus::_fwkType_SlotState(), "notPresentOrNoSeeprom", "3"},
+             {SlotStatus::_fwkType_SlotState(), "Value", "attribute Value"},
+             {SmbusControllerStatus::_fwkType_State(), "unknown", "0"},
+             {SmbusControllerStatus::_fwkType_State(), "failed", "2"},
+             {SmbusControllerStatus::_fwkType_State(), "dmSeeprom", "attribute dmSeeprom"},
+         }) {
+        auto const value = type->genericIf(nullptr, true);
+        std::string got;
+        auto const refusal = refusalOf([&] { got = std::to_string(value->attributeId(name)); });
+        EXPECT_EQ(refusal == "none" ? got : refusal, answer) << type->name().view() << " " << name;
+    }
+}
+
 TEST_F(Operations, AReadAllocatesOnlyItsResult) {
     auto const any = box(slot());
     Any const no = box(false);
