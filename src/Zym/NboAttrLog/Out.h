@@ -2,7 +2,9 @@
 
 #include <Zym/NboAttrLog/In.h>
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace Zym {
 namespace NboAttrLog {
@@ -36,9 +38,11 @@ public:
     /// While set, the stream counts as full however little is in it.
     bool isHeldBack() const noexcept { return limit_ != softLimit_; }
     void isHeldBackIs(bool heldBack) noexcept { limit_ = heldBack ? 0 : softLimit_; }
-    /// Above `stringReserve` while there is room, otherwise 0.
+    /// Above `stringReserve` while there is room, otherwise 0. It saturates, for a limit near the
+    /// largest size asks for none.
     std::size_t freeBytes() const noexcept {
-        return hasSufficientBuffer() ? limit_ - committed_ + stringReserve : 0;
+        constexpr auto most = std::numeric_limits<std::size_t>::max() - stringReserve;
+        return hasSufficientBuffer() ? std::min(limit_ - committed_, most) + stringReserve : 0;
     }
     /// The most that a record with a piece of a string takes.
     static constexpr std::size_t maxMessageSize() noexcept { return 0x8000; }

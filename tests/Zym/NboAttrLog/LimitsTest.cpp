@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include <support/Observer.h>
 
+#include <limits>
 #include <random>
 #include <unordered_map>
 
@@ -39,6 +40,22 @@ protected:
     Ptr<Fan::Config> const slots = Fan::configFactory("slots");
     EntityId root;
 };
+
+// A limit near the largest size is a natural way to ask for none.
+TEST_F(Limits, AnySoftLimitLeavesRoomForAStringWhileThereIsRoom) {
+    constexpr auto most = std::numeric_limits<std::size_t>::max();
+    for (std::size_t const limit : {std::size_t{1}, Out::defaultSoftLimit, most - 10, most}) {
+        SCOPED_TRACE(limit);
+        SharedSlots link(limit);
+        ASSERT_TRUE(link.connect());
+        link.here->supportedFanTrayIs("big")->modelNameIs(std::string(100'000, 'x'));
+        auto const& out = *link.first.demuxer()->out();
+        EXPECT_EQ(out.hasSufficientBuffer(), out.freeBytes() > Out::stringReserve);
+        EXPECT_EQ(out.freeBytes() == 0, !out.hasSufficientBuffer());
+        ASSERT_TRUE(link.run());
+        EXPECT_EQ(dump(link.there), dump(link.here));
+    }
+}
 
 TEST_F(Limits, APeerThatAnswersNoReleasePinsOnlySoManyEntitiesAndMissesNothing) {
     SharedSlots link;
