@@ -142,10 +142,20 @@ void Demuxer::checkAnnouncedId(Entity const* member, EntityId const& id) const {
     if (!id.isAssigned() || id == linkEntityId)
         throwProtocolException("an entity was announced under the invalid id", id);
     auto const* const holder = reactor(id);
-    if (holder && (!member || holder->zymNotifierEntity() != member))
-        throwProtocolException("an entity was announced under another one's id", id);
-    if (isOwn(id) && !(holder && holder->isKnownToPeer()))
+    bool const isTaken = holder && (!member || holder->zymNotifierEntity() != member);
+    if (isOwn(id) && (isTaken || !holder || !holder->isKnownToPeer())) {
+        // A peer draws the ids of what it makes from its own half, unless it was given this
+        // end's side.
+        if (isTaken || id > EntityId::fromNumber(idsDrawn_, side_ == Side::second))
+            throw ProtocolException(
+                format("an entity was announced under %s %#llx of this end's half: the two ends "
+                       "may have the same side",
+                       isTaken ? "another one's id" : "the undrawn id",
+                       static_cast<unsigned long long>(id.value())));
         throwProtocolException("an entity was announced under the released id", id);
+    }
+    if (isTaken)
+        throwProtocolException("an entity was announced under another one's id", id);
     if (!holder)
         checkRoomForId(reactors_, id);
 }

@@ -159,6 +159,30 @@ TEST(Link, AResetIsAnErrorAndAnOrderlyEndIsNot) {
     }
 }
 
+TEST(Link, TwoEndsOfOneSideAreToldSo) {
+    for (auto const& [publishes, error] : {
+             std::pair{false,
+                       "an entity was announced under the undrawn id 0x3 of this end's half: "
+                       "the two ends may have the same side"},
+             std::pair{true, "an entity was announced under another one's id 0x3 of this end's "
+                             "half: the two ends may have the same side"},
+         }) {
+        SCOPED_TRACE(error);
+        auto const toFirst = std::make_shared<Pipe>();
+        auto const toSecond = std::make_shared<Pipe>();
+        Link first(std::make_unique<PipeTransport>(toFirst, toSecond), Link::Side::first);
+        Link alsoFirst(std::make_unique<PipeTransport>(toSecond, toFirst), Link::Side::first);
+        first.publish(Fan::configFactory("slots"));
+        if (publishes)
+            alsoFirst.publish(Fan::configFactory("mine"));
+        else
+            alsoFirst.mirror(Fan::configFactory("slots"));
+        while (first.pump() || alsoFirst.pump()) {
+        }
+        EXPECT_EQ(alsoFirst.error(), error);
+    }
+}
+
 TEST(Link, AnObserverOfWhatDiesAsItClosesMayDestroyIt) {
     auto link = std::make_unique<Link>(-1, Link::Side::second);
     auto root = Fan::configFactory("slots");

@@ -218,7 +218,7 @@ TEST_F(InputLink, ADisagreementClosesTheLinkAndAReconnectRepairsTheTrees) {
               "middle of a record"},
              {[&] { toRoot(260, bytes(unused)); }, "unknown entity id"},
              {[&] { toRoot(262, bytes("new", idOn(pair->first, slot))); }, "another one's id"},
-             {[&] { toRoot(262, bytes("new", peerId(999))); }, "released id"},
+             {[&] { toRoot(262, bytes("new", peerId(999))); }, "undrawn id"},
              {[&] { toRoot(262, bytes("new", nobody)); }, "invalid id"},
              {[&] { toRoot(262, bytes("new", theLink)); }, "invalid id"},
              {[&] { inject(theLink, AttrId::release, bytes(peerId(1), U64{0})); }, "not its own"},
