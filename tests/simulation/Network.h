@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
 #include <functional>
+#include <system_error>
 
 namespace Simulation {
 
 /// A link between two processes that stalls, cuts its deliveries, and can be dropped and made
-/// again. As in a real event loop, an end is pumped only while it has input or wants to write.
+/// again. It runs over in-memory pipes, or over a pair of non-blocking sockets with small buffers.
+/// As in a real event loop, an end is pumped only while it has input or wants to write.
 class Connection {
 public:
     using Link = Zym::NboAttrLog::Link;
@@ -23,14 +30,20 @@ public:
           isProtected_(isProtected) {
         reconnect();
     }
+    Connection(Connection const&) = delete;
+    Connection& operator=(Connection const&) = delete;
+    ~Connection() { disconnect(); }
 
     /// Whatever was in flight is lost.
     void reconnect() {
-        links_.reset();
-        links_ = std::make_unique<Support::LinkPair>(
-            random_.among<std::size_t>({1, 1, 60, 400, 1 << 18}));
-        for (auto* const link : {&links_->first, &links_->second})
-            link->failureHandlerIs([](auto const& failure) { ADD_FAILURE() << failure.reason; });
+        disconnect();
+        if (random_.oneIn(3))
+            connectSockets();
+        else
+            connectPipes();
+        for (auto& end : ends_)
+            end.link->failureHandlerIs(
+                [](auto const& failure) { ADD_FAILURE() << failure.reason; });
         auto const firstRoots = first_.roots();
         auto const secondRoots = second_.roots();
         auto const offset = random_.below(4);
@@ -41,38 +54,45 @@ public:
         for (std::size_t turn = 0; turn < 4; ++turn) {
             auto const i = (turn + offset) % 4;
             if (publishedByFirst_[i])
-                share(links_->first, firstRoots[i], links_->second, secondRoots[i]);
+                share(first(), firstRoots[i], second(), secondRoots[i]);
             else
-                share(links_->second, secondRoots[i], links_->first, firstRoots[i]);
+                share(second(), secondRoots[i], first(), firstRoots[i]);
         }
     }
 
     /// One end gets a turn, under new conditions.
     void step() {
-        bool const isFirst = random_.oneIn(2);
-        auto& in = isFirst ? *links_->toFirst : *links_->toSecond;
-        auto& out = isFirst ? *links_->toSecond : *links_->toFirst;
-        in.maxRead = random_.below(random_.among<std::size_t>({1, 40, 400, 100'000}));
-        out.capacity = random_.below(random_.among<std::size_t>({1, 40, 400, 100'000}));
-        serve(isFirst ? links_->first : links_->second, in);
+        auto const end = random_.below(2);
+        if (isOverPipes()) {
+            ends_[end].in->maxRead =
+                random_.below(random_.among<std::size_t>({1, 40, 400, 100'000}));
+            ends_[1 - end].in->capacity =
+                random_.below(random_.among<std::size_t>({1, 40, 400, 100'000}));
+        }
+        serve(end);
     }
 
     /// Both ends get a turn without hindrance. Answers whether either had anything to do.
     bool run() {
-        for (auto* const pipe : {links_->toFirst.get(), links_->toSecond.get()})
-            pipe->maxRead = pipe->capacity = Support::Pipe().capacity;
-        bool const firstWasDue = serve(links_->first, *links_->toFirst);
-        return serve(links_->second, *links_->toSecond) || firstWasDue;
+        if (isOverPipes())
+            for (auto& end : ends_)
+                end.in->maxRead = end.in->capacity = Support::Pipe().capacity;
+        bool const firstWasDue = serve(0);
+        return serve(1) || firstWasDue;
     }
 
-    bool isOpen() const { return links_->first.isOpen() && links_->second.isOpen(); }
-    Zym::String8 error() const { return links_->first.error() + links_->second.error(); }
-    Link& first() const { return links_->first; }
-    Link& second() const { return links_->second; }
+    bool isOpen() const { return first().isOpen() && second().isOpen(); }
+    Zym::String8 error() const { return first().error() + second().error(); }
+    Link& first() const { return *ends_[0].link; }
+    Link& second() const { return *ends_[1].link; }
+    bool isOverSockets() const { return !isOverPipes(); }
 
     /// Shows `see` the header of each record that an end writes from now on, until a reconnect.
+    /// Over sockets, the link writes to the socket itself, and this sees nothing.
     void watch(bool firstEnd, std::function<void(Zym::NboAttrLog::MsgHeader const&)> see) const {
-        (firstEnd ? links_->toSecond : links_->toFirst)->tap =
+        if (!isOverPipes())
+            return;
+        ends_[firstEnd ? 1 : 0].in->tap =
             [see, seen = std::vector<std::uint8_t>()](Zym::NboAttrLog::ConstBytes bytes) mutable {
                 using namespace Zym::NboAttrLog;
                 seen.insert(seen.end(), bytes.begin(), bytes.end());
@@ -87,14 +107,67 @@ public:
     }
 
 private:
-    static bool serve(Link& link, Support::Pipe const& input) {
-        bool const isDue = !input.bytes.empty() || link.wantsToWrite();
-        if (!isDue)
-            return false;
-        bool const moved = link.pump();
-        EXPECT_TRUE(moved || !link.wantsToWrite() || !link.demuxer()->out()->pending().empty())
-            << "a link that got nothing done has more to do than to send";
-        return true;
+    struct End {
+        std::unique_ptr<Link> link;
+        std::shared_ptr<Support::Pipe> in; ///< Over pipes, what it reads.
+        int socket = -1;                   ///< Over sockets, its descriptor.
+    };
+
+    bool isOverPipes() const { return ends_[0].in != nullptr; }
+
+    void connectPipes() {
+        Support::LinkPair::Link::Side const sides[] = {Link::Side::first, Link::Side::second};
+        auto const softLimit = random_.among<std::size_t>({1, 1, 60, 400, 1 << 18});
+        for (auto& end : ends_)
+            end.in = std::make_shared<Support::Pipe>();
+        for (std::size_t end = 0; end < 2; ++end)
+            ends_[end].link = std::make_unique<Link>(
+                std::make_unique<Support::PipeTransport>(ends_[end].in, ends_[1 - end].in),
+                sides[end], softLimit);
+    }
+
+    void connectSockets() {
+        int sockets[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sockets) != 0)
+            throw std::system_error(errno, std::generic_category(), "socketpair");
+        for (int const socket : sockets)
+            for (int const option : {SO_SNDBUF, SO_RCVBUF}) {
+                int const size = static_cast<int>(1 + random_.below(1U << random_.below(17)));
+                ::setsockopt(socket, SOL_SOCKET, option, &size, sizeof size);
+            }
+        ends_[0].socket = sockets[0];
+        ends_[1].socket = sockets[1];
+        ends_[0].link = std::make_unique<Link>(sockets[0], Link::Side::first);
+        ends_[1].link = std::make_unique<Link>(sockets[1], Link::Side::second);
+    }
+
+    void disconnect() {
+        for (auto& end : ends_) {
+            end.link.reset();
+            end.in.reset();
+            if (end.socket >= 0)
+                ::close(std::exchange(end.socket, -1));
+        }
+    }
+
+    /// Whether the end has input, or at least an end of stream to read.
+    bool isReadable(End const& end) const {
+        if (end.in)
+            return !end.in->bytes.empty() || end.in->ended;
+        pollfd watch{end.socket, POLLIN, 0};
+        return ::poll(&watch, 1, 0) > 0;
+    }
+
+    bool serve(std::size_t which) {
+        auto& end = ends_[which];
+        auto& link = *end.link;
+        bool const isDue = link.isOpen() && (isReadable(end) || link.wantsToWrite());
+        if (isDue) {
+            bool const moved = link.pump();
+            EXPECT_TRUE(moved || !link.wantsToWrite() || !link.demuxer()->out()->pending().empty())
+                << "a link that got nothing done has more to do than to send";
+        }
+        return isDue;
     }
 
     Random& random_;
@@ -102,7 +175,7 @@ private:
     Support::Trees const& second_;
     TreeSet publishedByFirst_;
     bool isProtected_;
-    std::unique_ptr<Support::LinkPair> links_;
+    std::array<End, 2> ends_;
 };
 
 } // namespace Simulation

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -16,18 +17,19 @@ namespace {
 
 using Support::Dump;
 
-enum class Scenario { oneWriter, byTurns, twoPublishers, relay, hub, count };
+enum class Scenario { oneWriter, byTurns, twoPublishers, relay, hub, hubs, count };
 
-/// Process 0 has a link to each of the others. Each tree has an owner, which publishes it; process
-/// 0 passes it on to the rest.
+/// Process 0 has a link to each of the others, but for two hubs: there process 0 and process 1 are
+/// linked, and each has two to four peers of its own. Each tree has an owner, which publishes it;
+/// the hubs pass it on to the rest.
 class World {
 public:
     explicit World(std::uint32_t seed)
         : random_(seed),
           scenario_(static_cast<Scenario>(seed % static_cast<unsigned>(Scenario::count))) {
         bool const longStrings = random_.oneIn(4);
-        auto const size = scenario_ == Scenario::hub ? 4U : scenario_ == Scenario::relay ? 3U : 2U;
-        while (processes_.size() != size)
+        linkUp();
+        while (processes_.size() != links_.size() + 1)
             processes_.emplace_back(random_, longStrings);
         liveWithoutLinks_ = Zym::VFPtrInterface::liveObjects();
 
@@ -38,10 +40,11 @@ public:
                 process.trees.populate();
 
         bool const isProtected = scenario_ != Scenario::byTurns && random_.oneIn(3);
-        for (std::size_t peer = 1; peer < size; ++peer) {
-            connections_.emplace_back(random_, processes_[0].trees, processes_[peer].trees,
-                                      ~processes_[peer].writes, isProtected);
-            forbidEchoes(peer - 1);
+        for (std::size_t link = 0; link < links_.size(); ++link) {
+            auto const [first, second] = links_[link];
+            connections_.emplace_back(random_, processes_[first].trees, processes_[second].trees,
+                                      writtenOn(link, true), isProtected);
+            forbidEchoes(link);
         }
     }
     ~World() {
@@ -62,9 +65,51 @@ public:
         expectNothingLeft();
     }
 
-    unsigned closings() const { return closings_; }
+    /// Over pipes, and over sockets.
+    std::array<unsigned, 2> closings() const { return closings_; }
 
 private:
+    struct Ends {
+        std::size_t first, second;
+    };
+
+    bool isHub() const { return scenario_ == Scenario::hub || scenario_ == Scenario::hubs; }
+
+    /// Chooses the links, and which processes each has on the side of its first end.
+    void linkUp() {
+        if (scenario_ == Scenario::hubs) {
+            links_.push_back({0, 1});
+            for (std::size_t hub = 0; hub < 2; ++hub)
+                for (auto peers = 2 + random_.below(3); peers != 0; --peers)
+                    links_.push_back({hub, links_.size() + 1});
+        } else {
+            auto const peers = scenario_ == Scenario::hub     ? 3U
+                               : scenario_ == Scenario::relay ? 2U
+                                                              : 1U;
+            for (std::size_t peer = 1; peer <= peers; ++peer)
+                links_.push_back({0, peer});
+        }
+        // The links make a tree, in which each link's second end is the first to see a process.
+        for (std::size_t link = 0; link < links_.size(); ++link) {
+            std::vector<bool> beyond(links_.size() + 1);
+            beyond[links_[link].second] = true;
+            for (auto const& [first, second] : links_)
+                if (beyond[first])
+                    beyond[second] = true;
+            beyond.flip();
+            firstSides_.push_back(std::move(beyond));
+        }
+    }
+
+    /// The trees whose writer is at one end of the link, or beyond it.
+    TreeSet writtenOn(std::size_t link, bool firstSide) const {
+        TreeSet trees;
+        for (std::size_t process = 0; process < processes_.size(); ++process)
+            if (firstSides_[link][process] == firstSide)
+                trees |= processes_[process].writes;
+        return trees;
+    }
+
     std::size_t ownerOf(std::size_t tree) {
         switch (scenario_) {
         case Scenario::twoPublishers:
@@ -72,6 +117,7 @@ private:
         case Scenario::relay:
             return 1;
         case Scenario::hub:
+        case Scenario::hubs:
             return random_.below(processes_.size());
         default:
             return 0;
@@ -111,15 +157,15 @@ private:
         forbidEchoes(link);
     }
 
-    /// One thing may close a link: a peer of the hub sends back a parent that it was told to
+    /// One thing may close a link: a peer of a hub sends back a parent that it was told to
     /// release, and its children have a parent at the other end already, thanks to another link.
     void repair(std::size_t link) {
         auto const& connection = connections_[link];
         if (connection.isOpen())
             return;
-        EXPECT_EQ(scenario_, Scenario::hub) << connection.error();
+        EXPECT_TRUE(isHub()) << connection.error();
         EXPECT_THAT(connection.error().c_str(), testing::HasSubstr("still has a parent"));
-        ++closings_;
+        ++closings_[connection.isOverSockets()];
         secondWritesIs(false);
         reconnect(link);
     }
@@ -129,10 +175,9 @@ private:
     void forbidEchoes(std::size_t link) {
         for (bool const firstEnd : {true, false}) {
             connections_[link].watch(firstEnd, [this, link, firstEnd](auto const& header) {
-                auto const& peerWrites = processes_[link + 1].writes;
                 bool const aboutRelease = header.entityId == Zym::NboAttrLog::linkEntityId &&
                                           header.attributeId != Zym::AttrId::creation;
-                EXPECT_TRUE(aboutRelease || (firstEnd ? !peerWrites.all() : peerWrites.any()))
+                EXPECT_TRUE(aboutRelease || writtenOn(link, firstEnd).any())
                     << "attribute " << header.attributeId << " was echoed";
             });
         }
@@ -189,8 +234,10 @@ private:
     Scenario scenario_;
     bool secondWrites_ = false;
     bool isSettled_ = false;
-    unsigned closings_ = 0;
+    std::array<unsigned, 2> closings_{};
     std::size_t liveWithoutLinks_ = 0;
+    std::vector<Ends> links_;
+    std::vector<std::vector<bool>> firstSides_;
     std::deque<Process> processes_;
     std::deque<Connection> connections_;
 };
@@ -203,14 +250,16 @@ std::uint32_t setting(char const* name, std::uint32_t otherwise) {
 TEST(Simulation, TreesAgreeOnceTheLinksAreQuiet) {
     auto const first = setting("ZELMO_FIRST_SEED", 0);
     auto const end = first + setting("ZELMO_SEEDS", 1000);
-    unsigned closings = 0;
+    std::array<unsigned, 2> closings{};
     for (auto seed = first; seed != end && !HasFailure(); ++seed) {
         SCOPED_TRACE("ZELMO_FIRST_SEED=" + std::to_string(seed));
         World world(seed);
         world.run();
-        closings += world.closings();
+        closings[0] += world.closings()[0];
+        closings[1] += world.closings()[1];
     }
-    std::cout << "A child that still had a parent closed a link " << closings << " times.\n";
+    std::cout << "A child that still had a parent closed a link " << closings[0]
+              << " times over pipes and " << closings[1] << " times over sockets.\n";
 }
 
 } // namespace
