@@ -24,6 +24,7 @@ build_and_test = $(call build,$1) && ctest --preset $1 -j $(JOBS)
 
 help: ## List these commands
 	@sed -n 's/^\([a-z0-9]*\):.*## /\1\t/p' Makefile | expand -t 10
+	@echo 'JOBS=n    Build and test with n jobs; each command uses every core by default'
 
 test: ## Build and run the tests
 	@tools/need-packages $(TEST_PACKAGES)
