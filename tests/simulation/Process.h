@@ -47,6 +47,7 @@ public:
     }
 
     /// The observers answer so many more times, so that the world comes to rest.
+    unsigned answers() const { return answers_; }
     void answersAre(unsigned answers) {
         answers_ = answers;
         rootObservers_.clear();

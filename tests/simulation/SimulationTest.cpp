@@ -17,11 +17,12 @@ namespace {
 
 using Support::Dump;
 
-enum class Scenario { oneWriter, byTurns, twoPublishers, relay, hub, hubs, count };
+enum class Scenario { oneWriter, byTurns, twoPublishers, relay, hub, hubs, star, count };
 
 /// Process 0 has a link to each of the others, but for two hubs: there process 0 and process 1 are
 /// linked, and each has two to four peers of its own. Each tree has an owner, which publishes it;
-/// the hubs pass it on to the rest.
+/// the hubs pass it on to the rest. In a star, process 0 publishes every tree to three peers, and
+/// the owner of a tree is a peer that writes into its mirror.
 class World {
 public:
     explicit World(std::uint32_t seed)
@@ -35,15 +36,20 @@ public:
 
         for (std::size_t tree = 0; tree < 4; ++tree)
             processes_[ownerOf(tree)].writes.set(tree);
-        for (auto const& process : processes_)
-            if (random_.oneIn(process.writes.any() ? 2 : 8))
+        for (auto const& process : processes_) {
+            bool const publishes = scenario_ == Scenario::star && &process == &processes_[0];
+            if (random_.oneIn(process.writes.any() || publishes ? 2 : 8))
                 process.trees.populate();
+        }
 
         bool const isProtected = scenario_ != Scenario::byTurns && random_.oneIn(3);
         for (std::size_t link = 0; link < links_.size(); ++link) {
             auto const [first, second] = links_[link];
+            // In a star, a writer's own writes go to the hub against the direction of publication.
+            bool const isStar = scenario_ == Scenario::star;
             connections_.emplace_back(random_, processes_[first].trees, processes_[second].trees,
-                                      writtenOn(link, true), isProtected);
+                                      isStar ? TreeSet().set() : writtenOn(link, true),
+                                      isProtected && !(isStar && writesInMirror(link)));
             forbidEchoes(link);
         }
     }
@@ -53,6 +59,13 @@ public:
     }
 
     void run() {
+        // A writer that mirrors starts once it has its trees: their first state would cross its
+        // writes.
+        if (scenario_ == Scenario::star) {
+            ASSERT_NO_FATAL_FAILURE(settle());
+            for (std::size_t link = 0; link < connections_.size(); ++link)
+                forbidEchoes(link, true);
+        }
         for (unsigned round = 1 + random_.below(3); round != 0; --round) {
             secondWritesIs(scenario_ == Scenario::byTurns && isSettled_ && random_.oneIn(2));
             for (auto& process : processes_)
@@ -73,7 +86,15 @@ private:
         std::size_t first, second;
     };
 
-    bool isHub() const { return scenario_ == Scenario::hub || scenario_ == Scenario::hubs; }
+    bool isHub() const {
+        return scenario_ == Scenario::hub || scenario_ == Scenario::hubs ||
+               scenario_ == Scenario::star;
+    }
+
+    /// Whether the link's second end writes a tree that the first end publishes to it.
+    bool writesInMirror(std::size_t link) const {
+        return scenario_ == Scenario::star && processes_[links_[link].second].writes.any();
+    }
 
     /// Chooses the links, and which processes each has on the side of its first end.
     void linkUp() {
@@ -83,9 +104,9 @@ private:
                 for (auto peers = 2 + random_.below(3); peers != 0; --peers)
                     links_.push_back({hub, links_.size() + 1});
         } else {
-            auto const peers = scenario_ == Scenario::hub     ? 3U
-                               : scenario_ == Scenario::relay ? 2U
-                                                              : 1U;
+            auto const peers = scenario_ == Scenario::hub || scenario_ == Scenario::star ? 3U
+                               : scenario_ == Scenario::relay                            ? 2U
+                                                                                         : 1U;
             for (std::size_t peer = 1; peer <= peers; ++peer)
                 links_.push_back({0, peer});
         }
@@ -119,6 +140,8 @@ private:
         case Scenario::hub:
         case Scenario::hubs:
             return random_.below(processes_.size());
+        case Scenario::star:
+            return 1 + random_.below(processes_.size() - 1);
         default:
             return 0;
         }
@@ -136,7 +159,7 @@ private:
             anyWriter().write();
         } else if (random_.oneIn(5)) {
             process.lookAround();
-        } else if (random_.oneIn(40) && !secondWrites_) {
+        } else if (random_.oneIn(40) && !secondWrites_ && !writesInMirror(link)) {
             reconnect(link);
         } else if (random_.oneIn(10)) {
             connections_[link].run();
@@ -168,12 +191,29 @@ private:
         ++closings_[connection.isOverSockets()];
         secondWritesIs(false);
         reconnect(link);
+        if (writesInMirror(link))
+            resync(link);
+    }
+
+    /// At a reconnect the publisher's state wins. A writer that mirrors takes it before it writes
+    /// on, as its writes would cross it.
+    void resync(std::size_t link) {
+        auto& writer = processes_[links_[link].second];
+        auto const answers = writer.answers();
+        writer.answersAre(0);
+        while (connections_[link].run()) {
+        }
+        writer.answersAre(answers);
+        forbidEchoes(link, true);
+        repair(link);
     }
 
     /// An end with no writer behind it sends nothing but answers to releases, and releases of its
-    /// own.
-    void forbidEchoes(std::size_t link) {
+    /// own. The hub of a star sends a writer its trees first, and would only echo after that.
+    void forbidEchoes(std::size_t link, bool treesAreSent = false) {
         for (bool const firstEnd : {true, false}) {
+            if (firstEnd && writesInMirror(link) && !treesAreSent)
+                continue;
             connections_[link].watch(firstEnd, [this, link, firstEnd](auto const& header) {
                 bool const aboutRelease = header.entityId == Zym::NboAttrLog::linkEntityId &&
                                           header.attributeId != Zym::AttrId::creation;
