@@ -8,6 +8,7 @@
 #include <Zym/NboAttrLog/StreamAdapter.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace Zym {
@@ -97,6 +98,11 @@ public:
     /// Raises `NameInUseException` if `member` is, or until its release was, bound to another id
     /// than `id`: the peer has deleted it and made another.
     void checkEphemeralEntityDeletion(Entity* member, EntityId const& id, bool) const;
+    /// Whether the peer made an entity known under `id` by a record that was refused here, or by a
+    /// record for such an entity: whatever refers to it is refused in turn.
+    bool isRefused(EntityId id) const noexcept {
+        return !refused_.empty() && refused_.contains(id);
+    }
 
     /// How many numbers have arrived that are no enumerators of their type.
     std::uint64_t unknownEnums() const noexcept { return unknownEnums_; }
@@ -163,7 +169,8 @@ private:
 
     // Input: DemuxerInput.cpp
     void applyEntityRecord(Adapter& adapter, MsgHeader const& header);
-    void applyLinkRecord(AttributeId id);
+    void rememberRefusal(MsgHeader const& header, Bytes payload);
+    void applyLinkRecord(MsgHeader const& header, Bytes payload);
     Ptr<Entity> applyCreationRecord();
 
     Side side_;
@@ -173,6 +180,7 @@ private:
     Ptr<Out> out_;
     HashMap<Adapter, EntityId> reactors_;
     HashMap<FlowIn, EntityId> flowIns_;
+    std::set<EntityId> refused_; ///< Of the peer's half; an id leaves it when the peer releases it.
     Roots roots_;
     Releases releases_{out_};
     FlowQueue queue_;

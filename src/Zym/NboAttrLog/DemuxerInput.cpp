@@ -30,6 +30,33 @@ ZymType const& readType(Ptr<In> const& in) {
     return *type;
 }
 
+/// The id under which a creation record or an announcement makes its entity known; none for
+/// another record, or one that does not get that far. The record is taken apart as it stands,
+/// whatever became of its handling.
+EntityId madeKnownBy(MsgHeader const& header, Bytes payload) {
+    constexpr auto idSize = sizeof(std::uint64_t);
+    bool const isWrapped =
+        header.attributeId == AttrId::wrapped || header.attributeId == -AttrId::wrapped;
+    if (header.code == RecordCode::announcement && !isWrapped) // The id comes last.
+        return payload.size() < idSize
+                   ? EntityId()
+                   : EntityId(loadNumber<std::uint64_t>(&payload[payload.size() - idSize]));
+    if (header.entityId != linkEntityId || header.attributeId != AttrId::creation)
+        return {};
+    constexpr std::size_t sectionHeader = sizeof(std::uint8_t) + sizeof(std::uint32_t);
+    for (std::size_t at = 0; payload.size() - at >= sectionHeader;) {
+        auto const section = payload[at];
+        std::size_t const size = loadNumber<std::uint32_t>(&payload[at + 1]);
+        at += sectionHeader;
+        if (size > payload.size() - at)
+            break;
+        if (section == Out::ownEntityId && size >= idSize)
+            return EntityId(loadNumber<std::uint64_t>(&payload[at]));
+        at += size;
+    }
+    return {};
+}
+
 Ptr<Entity> readEntity(Ptr<In> const& in) {
     auto const& type = readType(in);
     ConnectionInSizeAnchor const section(in, openSection(*in, Out::constructorArguments));
@@ -48,18 +75,39 @@ void Demuxer::apply(Bytes record) {
     ++recordsRead_;
 
     auto const header = loadHeader(record.data());
-    in_->payloadIs(record.subspan(headerSize));
+    auto const payload = record.subspan(headerSize);
+    in_->payloadIs(payload);
     if (header.entityId == linkEntityId)
-        return applyLinkRecord(header.attributeId);
+        return applyLinkRecord(header, payload);
 
     Ptr<Adapter> const adapter = reactor(header.entityId);
-    if (!adapter || !adapter->isKnownToPeer())
+    if (!adapter) {
+        // Dropped. The refusal of its entity has been reported, but what it announces is refused
+        // as well, or a reference to that would close the link.
+        if (isRefused(header.entityId))
+            rememberRefusal(header, payload);
+        return;
+    }
+    if (!adapter->isKnownToPeer())
         return;
     try {
         applyEntityRecord(*adapter, header);
     } catch (...) {
         reportCurrentException(adapter->zymNotifierEntity(), header.attributeId);
+        rememberRefusal(header, payload);
     }
+}
+
+/// After `header`'s record was refused: the entity that it would have made known is refused too,
+/// unless another entity of this link has its id, or the link has failed.
+void Demuxer::rememberRefusal(MsgHeader const& header, Bytes payload) {
+    auto const id = madeKnownBy(header, payload);
+    if (state_ != open || !id.isAssigned() || id == linkEntityId || isOwn(id) || reactor(id))
+        return;
+    if (refused_.size() >= maxRefusedIds && !refused_.contains(id))
+        return fail(
+            limitReached("the peer has too many refused entities", "maxRefusedIds", maxRefusedIds));
+    refused_.insert(id);
 }
 
 void Demuxer::applyEntityRecord(Adapter& adapter, MsgHeader const& header) {
@@ -79,7 +127,8 @@ void Demuxer::applyEntityRecord(Adapter& adapter, MsgHeader const& header) {
                                   static_cast<StreamAdapter::AttrTransactionType>(type), argument);
 }
 
-void Demuxer::applyLinkRecord(AttributeId id) {
+void Demuxer::applyLinkRecord(MsgHeader const& header, Bytes payload) {
+    auto const id = header.attributeId;
     Ptr<Entity> created;
     try {
         if (id == AttrId::creation)
@@ -92,6 +141,7 @@ void Demuxer::applyLinkRecord(AttributeId id) {
             throwRangeException(format("the link has no record %d", id));
     } catch (...) {
         reportCurrentException(nullptr, id);
+        rememberRefusal(header, payload);
     }
     if (!created)
         return;

@@ -17,6 +17,7 @@ void Demuxer::applyRelease() {
     if (isOwn(id))
         throwProtocolException("the peer released an id that is not its own:", id);
     releases_.checkThatThePeerReads();
+    refused_.erase(id); // The peer never names it again.
 
     auto const* const adapter = reactor(id);
     if (releases_.answer(id, adapter, recordsThePeerHasRead) || !adapter)

@@ -27,7 +27,9 @@ inline MsgHeader loadHeader(std::uint8_t const* at) noexcept {
 }
 
 [[noreturn]] void throwProtocolException(char const* problem, EntityId id);
-/// The `ProtocolException` for a peer that has gone beyond the limit called `name`.
+/// The error of a link whose peer has gone beyond the limit called `name`.
+String8 limitReached(char const* problem, char const* name, std::size_t limit);
+/// The `ProtocolException` with that error.
 [[noreturn]] ZYM_API void throwLimitReached(char const* problem, char const* name,
                                             std::size_t limit);
 
@@ -101,7 +103,8 @@ public:
     /// Replaces the entity id that has just been read.
     void lastEntityIdIs(EntityId id) noexcept;
 
-    /// Null for id 0. An id that the link does not know raises `ProtocolException`.
+    /// Null for id 0. An id that the link does not know raises `ProtocolException`, unless the
+    /// entity was refused: then `AttrLogEntityException` refuses this record too.
     Ptr<Entity> nextEntity();
     template <class T>
     Ptr<T> nextEntity() {

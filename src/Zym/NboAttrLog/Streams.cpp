@@ -67,6 +67,9 @@ Ptr<Entity> In::nextEntity() {
     if (id == EntityId())
         return nullptr;
     auto const* const adapter = demuxer_ ? demuxer_->reactor(id) : nullptr;
+    if (!adapter && demuxer_ && demuxer_->isRefused(id))
+        throw AttrLogEntityException(format("reference to the refused entity id %#llx",
+                                            static_cast<unsigned long long>(id.value())));
     if (!adapter || !adapter->isKnownToPeer() || !adapter->zymNotifierEntity())
         throwProtocolException("reference to the unknown entity id", id);
     return adapter->zymNotifierEntity();
@@ -77,8 +80,12 @@ void throwProtocolException(char const* problem, EntityId id) {
         format("%s %#llx", problem, static_cast<unsigned long long>(id.value())));
 }
 
+String8 limitReached(char const* problem, char const* name, std::size_t limit) {
+    return format("%s: %s is %zu", problem, name, limit);
+}
+
 void throwLimitReached(char const* problem, char const* name, std::size_t limit) {
-    throw ProtocolException(format("%s: %s is %zu", problem, name, limit));
+    throw ProtocolException(limitReached(problem, name, limit));
 }
 
 std::uint64_t Out::connectionEidFor(Entity const& entity) const {

@@ -91,6 +91,10 @@ inline constexpr std::size_t maxBucketLength = 128;
 /// A collection arrives in hash order, so its keys fill one bucket after the other of a map that is
 /// still small. They may lie as densely as those of a collection of this size would.
 inline constexpr std::size_t maxKeyDensity = std::size_t{1} << 24;
+/// The most entities of the peer that may stand refused at once: those whose creation record or
+/// announcement was refused, and those that depend on them. Past it the link closes. One leaves the
+/// count when the peer releases its id.
+inline constexpr std::size_t maxRefusedIds = 65536;
 /// A `pump()` whose transaction markers have walked so many members applies no further record.
 inline constexpr std::size_t maxMembersPerPump = 65536;
 

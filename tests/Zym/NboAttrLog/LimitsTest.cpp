@@ -171,6 +171,24 @@ TEST_F(Limits, AProtectedEntityStaysSoInAWritableTreeThatIsBoundAgain) {
     EXPECT_EQ(failures.size(), 2U);
 }
 
+TEST_F(Limits, SoManyRefusedEntitiesAtOnceCloseTheLinkAndOneThatIsReleasedNoLongerCounts) {
+    auto refuseAnother = [this, number = std::uint64_t{0}]() mutable {
+        inject(creationOf(bytesOf("Nothing"), "", EntityId::fromNumber(++number, false)));
+    };
+    for (std::size_t count = 0; count < maxRefusedIds; ++count)
+        refuseAnother();
+    pumpAll();
+    ASSERT_TRUE(second.isOpen());
+    inject({theLink, Zym::AttrId::release, bytesOf(EntityId::fromNumber(1, false), 0ULL)});
+    refuseAnother();
+    pumpAll();
+    ASSERT_TRUE(second.isOpen());
+    refuseAnother();
+    pumpAll();
+    expectClosedAt("maxRefusedIds");
+    EXPECT_EQ(failures.size(), maxRefusedIds + 2); // The last one too.
+}
+
 TEST_F(Limits, IdsThatPileUpInOneBucketCloseTheLink) {
     publish();
     for (std::size_t number = 100, sent = 0; sent < 2 * maxBucketLength; ++number) {

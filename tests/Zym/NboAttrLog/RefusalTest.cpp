@@ -1,0 +1,70 @@
+// A record that the mirror refuses costs that record, and what depends on it, alone.
+
+#include "Connection.h"
+
+namespace {
+
+using namespace Support;
+
+/// A controller whose descriptor has an id out of range, which the mirror refuses, and what
+/// depends on it: its members, its status, and a slot that refers to one of its pins.
+void addRefused(Trees const& trees) {
+    auto const descriptor =
+        addDescriptor(*trees.controllers, "bad", make<SmbusDevice>("device"), 0x80);
+    auto const controller =
+        trees.controllers->fanControllerIs("bad", "model", descriptor, Fru::GenerationId(1));
+    addFan(*controller, 1);
+    addPin(*controller, 1);
+    trees.controllerStates->fanControllerIs("bad", controller)->resetCountIs(3);
+    trees.slots->slotConfigIs("other")->ecbFanOnConfigIs(controller->gpio(Gpio::PinId(1)));
+}
+
+/// What the mirror is to have of the trees that `addRefused` added to.
+void addAccepted(Trees const& trees) { trees.slots->slotConfigIs("other"); }
+
+struct Refusal : LeakChecked, testing::WithParamInterface<bool> {
+    bool refusedAtFirst() const { return GetParam(); }
+
+    testing::AssertionResult connect(Connection& link) const {
+        for (std::size_t root = 0; root != 4; ++root) {
+            link.first.publish(here.roots()[root]);
+            link.second.mirror(there.roots()[root]);
+        }
+        return link.run();
+    }
+
+    Trees const here, there, expected;
+};
+INSTANTIATE_TEST_SUITE_P(BeforeAndAfterTheFirstSync, Refusal, testing::Bool());
+
+TEST_P(Refusal, TheRestOfTheTreesArrivesAndSoDoLaterChangesAlsoAfterAReconnect) {
+    for (auto const& trees : {here, expected})
+        trees.populate();
+    if (refusedAtFirst())
+        addRefused(here);
+    {
+        Connection link;
+        ASSERT_TRUE(connect(link));
+        if (!refusedAtFirst()) {
+            addRefused(here);
+            ASSERT_TRUE(link.run());
+        }
+        for (auto const& trees : {here, expected})
+            trees.populate(2);
+        ASSERT_TRUE(link.run());
+        addAccepted(expected);
+        EXPECT_EQ(Dump::of(there.roots()), Dump::of(expected.roots()));
+        ASSERT_FALSE(link.failures.empty());
+        EXPECT_THAT(link.failures[0].reason.c_str(), HasSubstr("OrlixAccelId"));
+    }
+
+    Connection again;
+    ASSERT_TRUE(connect(again));
+    for (auto const& trees : {here, expected})
+        trees.populate(3);
+    ASSERT_TRUE(again.run());
+    EXPECT_EQ(Dump::of(there.roots()), Dump::of(expected.roots()));
+    EXPECT_FALSE(again.failures.empty());
+}
+
+} // namespace
