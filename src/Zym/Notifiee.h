@@ -12,6 +12,23 @@ class Entity;
 class EntityStreamAdapter;
 
 /// The bits of a notifiee's flag word. All but `wasRegistered` concern stream adapters.
+///
+/// Four of them say what an adapter is in the middle of, and these are their rules, which hold
+/// wherever the bits are used:
+/// - `entityReactorActive`: what the peer sent is being applied to the entity: a record, a
+///   mirror's taking of the peer's settings, or the deletions at an end marker. The first reactor
+///   that hears the change clears the bit and writes nothing, so that the change does not go back;
+///   what other notifiees change in answer is sent. A record that arrives while it is set is
+///   refused, and the failure handler runs without it.
+/// - `resyncMarked`: the begin marker of a collection sets it on each member's adapter, and its end
+///   deletes the members that still have it. The peer's announcement of the member clears it, and
+///   so does the member's leaving its parent or its tree's becoming protected from the peer, since
+///   nothing will come to confirm it then. While it is set, the reactors write nothing.
+/// - `syncModeChanging`: the peer is changing the sync mode. The reactors do nothing at all, what
+///   is owed stays owed, and no transaction begins.
+/// - `inFlush`: an adapter that has a flow is sending what it owes. What the flush writes is not
+///   put off again, a change does not requeue the flow, and a read-only adapter may send.
+/// No adapter takes the first three over from another, as `passingStates` says.
 namespace Flag {
 /// This end's changes are refused instead of sent.
 inline constexpr std::uint32_t readOnly = 0x4;
@@ -19,7 +36,7 @@ inline constexpr std::uint32_t readOnly = 0x4;
 inline constexpr std::uint32_t readOnlyProxy = 0x8;
 /// The two bits above.
 inline constexpr std::uint32_t access = readOnly | readOnlyProxy;
-/// Input is being applied: the next reactor clears the bit and writes nothing.
+/// Input is being applied.
 inline constexpr std::uint32_t entityReactorActive = 0x10;
 /// A child that the resynchronisation of its collection has not confirmed yet.
 inline constexpr std::uint32_t resyncMarked = 0x20;
@@ -31,8 +48,11 @@ inline constexpr std::uint32_t muted = 0x100;
 inline constexpr std::uint32_t notInherited = 0x400;
 /// Free for the program; a child adapter inherits them only through `childAttrLogIs`.
 inline constexpr std::uint32_t notInheritedByMembers = 0x800 | 0x1000;
-/// The sync mode is being changed: the reactors do nothing at all.
+/// The sync mode is being changed.
 inline constexpr std::uint32_t syncModeChanging = 0x2000;
+/// The states of one adapter, which a child's adapter starts without.
+inline constexpr std::uint32_t passingStates =
+    entityReactorActive | resyncMarked | syncModeChanging;
 /// The notifiee was registered when its notification was switched off.
 inline constexpr std::uint32_t wasRegistered = 0x80000;
 /// The adapter has no flow, and opens one when it must put a change off.

@@ -26,10 +26,9 @@ void StreamAdapter::hasNotificationActiveIs(bool active) {
 }
 
 void StreamAdapter::doFixChildFlags(Ptr<StreamAdapter> const& child) {
-    constexpr auto passing =
-        Flag::entityReactorActive | Flag::resyncMarked | Flag::syncModeChanging;
     child->announcedUnder(*this);
-    child->zym_bitSetIs(child->zym_bitSet().without(passing).value() | Flag::outputEnabled);
+    child->zym_bitSetIs(child->zym_bitSet().without(Flag::passingStates).value() |
+                        Flag::outputEnabled);
     if (auto* const demuxer = streamDemuxer()) {
         child->lastMentionedIn_ = out_->recordsWritten();
         demuxer->queue_.wakeAll();

@@ -47,7 +47,7 @@ public:
     /// Whether the peer has been told of the entity, or has told this end.
     bool isKnownToPeer() const noexcept { return hasFlag(Flag::outputEnabled); }
 
-    /// `child` has just been announced: it may write, and none of this one's passing states is its.
+    /// `child` has just been announced: it may write, and has none of `Flag::passingStates`.
     void doFixChildFlags(Ptr<StreamAdapter> const& child);
     /// Either end has announced the entity as a member of `parent`'s; call it before that makes the
     /// entity known.
@@ -100,6 +100,7 @@ protected:
     StreamAdapter(Zym_BitSet bits, Ptr<NboAttrLog::Out> out, PtrInterface* entry);
 
 private:
+    // Some of the fields below are kept by one of these friends, which the field's comment names.
     friend class NboAttrLog::Demuxer;
     friend class NboAttrLog::FlowQueue;
     friend class NboAttrLog::Releases;
@@ -114,15 +115,21 @@ private:
     void requeue();
 
     Ptr<NboAttrLog::Out> out_;
+    /// Kept by the `Demuxer`, which counts the flows.
     Ptr<NboAttrLog::FlowOut> flow_;
     Ptr<MsgChannel::Constrainer::ZymEntry> channel_;
     EntityId entityId_;
     EntityId firstParentId_;
-    /// The number of the last record of ours with this id in it.
+    /// The number of the last record of ours with this id in it. Kept by `Releases`, which takes
+    /// back the mentions of an abandoned record; an announcement of the entity sets it too.
     std::uint64_t lastMentionedIn_ = 0;
     SyncMode syncMode_ = unsynchronised;
+    /// Kept by the `FlowQueue`: the adapter's index among those that wait, or `ready` or
+    /// `unqueued`.
     std::uint32_t queuePlace_ = unqueued;
+    /// Kept by `Releases`.
     Release release_ = Release::none;
+    /// Kept by `Roots`, which list the adapters that have it.
     bool isRoot_ = false;
 };
 

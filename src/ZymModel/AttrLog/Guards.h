@@ -40,8 +40,7 @@ Gate gateOf(Sa& sa) {
     return gateOf(sa, A::id, Model::KeptAttributes<typename A::Owner>::template of<A>());
 }
 
-/// The gate of a reactor. It swallows the one notification that applied input causes, so whatever
-/// other notifiees change in answer is sent.
+/// The gate of a reactor. It clears `Flag::entityReactorActive`, as the rules of that bit say.
 template <class A>
 Gate enterReactor(Sa& sa) {
     sa.wakeFlow();

@@ -4,8 +4,7 @@ namespace Zym::AttrLog {
 
 Zym_BitSet bitsForMember(Sa const& parent, Entity& member) {
     auto const bits = parent.zym_bitSet().notificationFlags().without(
-        Flag::entityReactorActive | Flag::resyncMarked | Flag::syncModeChanging |
-        Flag::notInherited | Flag::notInheritedByMembers);
+        Flag::passingStates | Flag::notInherited | Flag::notInheritedByMembers);
     auto const own = member.zymNboAttrLogSa(parent.nboAttrLogOut());
     return own && own->isAdoptedBy(parent) ? bits.withAccess(own->zym_bitSet().access()) : bits;
 }

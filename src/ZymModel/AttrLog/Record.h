@@ -14,8 +14,8 @@ namespace Zym::AttrLog {
 /// read, and the adapter sends its own state of the attribute.
 class ZYM_API Record : public Reader {
 public:
-    /// To apply it, takes `Flag::entityReactorActive`; refuses a record that arrives while another
-    /// is applied, and one from a read-only peer.
+    /// To apply it, holds `Flag::entityReactorActive`, by the rules of that bit. Refuses a record
+    /// from a read-only peer.
     Record(Sa& adapter, In& input, AttributeId attribute, unsigned size, bool replay)
         : Reader(input, &adapter), sa(adapter), in(input), id(attribute), isReplay(replay),
           size_(size), start_(input.position()) {
