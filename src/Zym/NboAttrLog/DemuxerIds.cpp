@@ -146,13 +146,13 @@ void Demuxer::checkAnnouncedId(Entity const* member, EntityId const& id) const {
     if (isOwn(id) && (isTaken || !holder || !holder->isKnownToPeer())) {
         // A peer draws the ids of what it makes from its own half, unless it was given this
         // end's side.
-        if (isTaken || id > EntityId::fromNumber(idsDrawn_, side_ == Side::second))
-            throw ProtocolException(
-                format("an entity was announced under %s %#llx of this end's half: the two ends "
-                       "may have the same side",
-                       isTaken ? "another one's id" : "the undrawn id",
-                       static_cast<unsigned long long>(id.value())));
-        throwProtocolException("an entity was announced under the released id", id);
+        bool const isUndrawn = id > EntityId::fromNumber(idsDrawn_, side_ == Side::second);
+        char const* const which = isTaken     ? "another one's id"
+                                  : isUndrawn ? "the undrawn id"
+                                              : "the released id";
+        throw ProtocolException(format("an entity was announced under %s %#llx of this end's half: "
+                                       "the two ends may have the same side",
+                                       which, static_cast<unsigned long long>(id.value())));
     }
     if (isTaken)
         throwProtocolException("an entity was announced under another one's id", id);

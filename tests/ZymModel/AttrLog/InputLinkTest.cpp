@@ -219,6 +219,12 @@ TEST_F(InputLink, ADisagreementClosesTheLinkAndAReconnectRepairsTheTrees) {
              {[&] { toRoot(260, bytes(unused)); }, "unknown entity id"},
              {[&] { toRoot(262, bytes("new", idOn(pair->first, slot))); }, "another one's id"},
              {[&] { toRoot(262, bytes("new", peerId(999))); }, "undrawn id"},
+             {[&] {
+                  auto const released = idOn(pair->second, Slot::configFactory("let go"));
+                  ASSERT_TRUE(pair->settle());
+                  toRoot(262, bytes("new", released));
+              },
+              "released id"},
              {[&] { toRoot(262, bytes("new", nobody)); }, "invalid id"},
              {[&] { toRoot(262, bytes("new", theLink)); }, "invalid id"},
              {[&] { inject(theLink, AttrId::release, bytes(peerId(1), U64{0})); }, "not its own"},
