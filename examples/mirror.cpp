@@ -132,6 +132,7 @@ void serve(Trees const& trees, int socket) {
     link.publish(trees.slotStates);
     link.publish(trees.controllerStates);
     run(link, socket, [] { return false; });
+    close(socket);
 }
 
 std::string driver(std::array<int, 2> connections) {
@@ -179,7 +180,11 @@ void manage(Trees const& trees, int socket, unsigned resets) {
                controller->state() == FanController::SmbusControllerStatus::initialized &&
                controller->resetCount() == resets;
     });
-    shutdown(socket, SHUT_RDWR);
+    // All is written. The driver's link ends when it reads the end of this stream, after it has
+    // written out what it has buffered; this one ends at the driver's.
+    shutdown(socket, SHUT_WR);
+    run(link, socket, [] { return false; });
+    close(socket);
 }
 
 std::string manager(std::array<int, 2> connections) {
@@ -225,11 +230,15 @@ int main() try {
     auto const second = socketPair(SOCK_STREAM | SOCK_NONBLOCK);
     auto const report = socketPair(SOCK_SEQPACKET); // Only so that the two can be compared.
 
+    // Each process closes the other's ends, so that closing its own ends the connection.
     if (fork() == 0) {
+        for (int const end : {first[0], second[0], report[0]})
+            close(end);
         auto const summary = driver({first[1], second[1]});
         return write(report[1], summary.data(), summary.size()) < 0 ? 1 : 0;
     }
-    close(report[1]);
+    for (int const end : {first[1], second[1], report[1]})
+        close(end);
     auto const ours = manager({first[0], second[0]});
     std::array<char, 4096> theirs{};
     bool const agree =

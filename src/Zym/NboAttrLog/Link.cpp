@@ -30,15 +30,19 @@ public:
         auto const count = ::recv(descriptor_, into.data(), into.size(), MSG_DONTWAIT);
         if (count <= 0 && wasReset_)
             fail(ECONNRESET);
-        return count == 0 ? std::nullopt : std::optional(outcome(count));
+        inputHasEnded_ = count == 0;
+        return inputHasEnded_ ? std::nullopt : std::optional(outcome(count));
     }
     std::optional<std::size_t> write(ConstBytes from) override {
         auto const count =
             ::send(descriptor_, from.data(), from.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (count >= 0 || (errno != EPIPE && errno != ECONNRESET))
             return outcome(count);
-        // The socket tells of a reset only once, and what came before it is still to be read.
+        // The socket tells of a reset only once, and what came before it is still to be read,
+        // unless all of it has been.
         wasReset_ = errno == ECONNRESET;
+        if (wasReset_ && inputHasEnded_)
+            fail(ECONNRESET);
         return std::nullopt;
     }
 
@@ -54,6 +58,7 @@ private:
 
     int descriptor_;
     bool wasReset_ = false;
+    bool inputHasEnded_ = false;
 };
 
 } // namespace
@@ -84,9 +89,11 @@ void Link::close() noexcept {
 
 bool Link::wantsToWrite() const noexcept {
     auto const state = demuxer_->state();
-    return state == Demuxer::failed ||
-           (state == Demuxer::open && (peerStoppedReading_ || hasRecord() ||
-                                       !demuxer_->out()->pending().empty() || demuxer_->hasWork()));
+    if (state != Demuxer::open)
+        return state == Demuxer::failed;
+    // Once the output has ended, only the peer's end of stream can end the link.
+    return hasRecord() || (!outputHasEnded_ && (!demuxer_->out()->pending().empty() ||
+                                                (!inputHasEnded_ && demuxer_->hasWork())));
 }
 
 bool Link::pump() {
@@ -99,8 +106,13 @@ bool Link::pump() {
         if (!hasRecord())
             progress |= receive();
         progress |= applyRecords();
-        progress |= demuxer_->drain();
+        // After the peer's end of stream, only what is buffered still goes out.
+        if (!inputHasEnded_ && !outputHasEnded_)
+            progress |= demuxer_->drain();
         progress |= send();
+        if (inputHasEnded_ && !hasRecord() &&
+            (outputHasEnded_ || demuxer_->out()->pending().empty()))
+            demuxer_->fail({});
     }
     if (isOpen())
         return progress;
@@ -120,14 +132,17 @@ std::optional<std::size_t> Link::transfer(Transfer operation) {
 }
 
 bool Link::receive() {
-    if (!isOpen())
+    if (!isOpen() || inputHasEnded_)
         return false;
     auto const before = received_.size();
     Bytes const room(received_.extend(readSize), readSize);
     received_.truncate(before);
     auto const count = transfer([&] { return transport_->read(room); });
-    if (!count || (*count == 0 && peerStoppedReading_)) {
-        demuxer_->fail(before == 0 ? "" : "the connection ended in the middle of a record");
+    if (!count) {
+        // Whole records that came before the end are still applied.
+        if (before != 0)
+            demuxer_->fail("the connection ended in the middle of a record");
+        inputHasEnded_ = true;
         return true;
     }
     received_.extend(*count);
@@ -162,13 +177,20 @@ bool Link::applyRecords() {
 bool Link::send() {
     auto& out = *demuxer_->out();
     auto const pending = out.pending();
-    if (pending.empty() || !isOpen() || peerStoppedReading_)
+    if (pending.empty() || !isOpen())
         return false;
-    auto const count = transfer([&] { return transport_->write(pending); });
-    // What the peer sent before it went is still to be read.
-    peerStoppedReading_ = !count;
-    out.sent(count.value_or(0));
-    return count != 0U;
+    if (!outputHasEnded_) {
+        auto const count = transfer([&] { return transport_->write(pending); });
+        if (count) {
+            out.sent(*count);
+            return *count != 0;
+        }
+        outputHasEnded_ = true;
+    }
+    // What can no longer be sent is dropped, so that the answers to the peer's releases do not
+    // pile up while the rest of its input is read.
+    out.sent(pending.size());
+    return false;
 }
 
 } // namespace Zym::NboAttrLog

@@ -39,7 +39,8 @@ public:
 
     /// Sends `root` and all below it, now and whenever it changes. The link does not keep it alive:
     /// once the program lets go of it, it is withdrawn. Raises `NameInUseException` while another
-    /// root of the same type, name and key is published here.
+    /// root of the same type, name and key is published here, and `EntityIdUnavailableException`
+    /// while the peer has yet to answer the release of this root from an earlier publication.
     ///
     /// `bits` go to the whole tree, also to what is on the link already: `Flag::readOnlyProxy`
     /// refuses the peer's changes, and `Flag::readOnly` refuses to send this end's, beyond what the
@@ -60,7 +61,9 @@ public:
 
     /// A link closes by itself when the peer does, and when the two ends no longer agree.
     bool isOpen() const noexcept { return demuxer_->state() == Demuxer::open; }
-    /// Why it closed by itself; empty after an orderly end, which a connection reset is not.
+    /// Why it closed by itself; empty after an orderly end, which a connection reset is not. It
+    /// ends in order only at the peer's end of stream, once it has written out what it had
+    /// buffered then; docs/links.md has the whole recipe.
     String8 const& error() const noexcept { return demuxer_->error(); }
     /// Leaves the trees as they are. What has not been sent yet is lost.
     void close() noexcept;
@@ -92,7 +95,8 @@ private:
     Ptr<Demuxer> demuxer_;
     ByteQueue received_;
     bool isPumping_ = false;
-    bool peerStoppedReading_ = false;
+    bool inputHasEnded_ = false;  ///< The peer's end of stream has been read.
+    bool outputHasEnded_ = false; ///< This end's writing side, or the peer's reading one, is shut.
 };
 
 } // namespace Zym::NboAttrLog

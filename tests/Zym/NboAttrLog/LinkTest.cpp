@@ -20,10 +20,14 @@ using Zym::NboAttrLog::Link;
 
 class PeerProcess {
 public:
-    PeerProcess(char const* role, Trees const& trees) {
+    /// A `sendBuffer` of 0 leaves the socket's own.
+    PeerProcess(char const* role, Trees const& trees, int sendBuffer = 0) {
         std::array<int, 2> ends{};
         EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends.data()),
                   0);
+        for (int const end : ends)
+            if (sendBuffer != 0)
+                setsockopt(end, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
         char const* const chosen = std::getenv("ZELMO_PEER");
         pid_ = fork();
         if (pid_ == 0) {
@@ -44,14 +48,15 @@ public:
     }
 
     bool runUntil(std::function<bool()> const& done) { return pumpUntil(*link, socket_, done); }
+    int socket() const noexcept { return socket_; }
     void kill() {
         ::kill(pid_, SIGKILL);
         waitpid(std::exchange(pid_, 0), nullptr, 0);
     }
     /// Ends the connection in order, and answers the peer's exit status.
     int finish() {
-        link->close();
-        shutdown(socket_, SHUT_WR);
+        EXPECT_TRUE(Support::finish(*link, socket_));
+        EXPECT_EQ(link->error(), "");
         int status = -1;
         waitpid(std::exchange(pid_, 0), &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -101,6 +106,37 @@ TEST(Processes, APublisherIsKilledInMidTransferAndRestarted) {
     PeerProcess restarted("restarted", trees);
     ASSERT_TRUE(restarted.runUntil([&] { return Dump::of(trees.roots()) == dump; }));
     EXPECT_TRUE(restarted.link->isOpen()) << restarted.link->error();
+}
+
+// One end shuts down its writing side once it has all, and the other answers with deletions, which
+// ask it for releases, and a long string over small buffers. Each end is the first in turn.
+TEST(Processes, AConnectionEndsInOrderWhicheverEndShutsDownFirst) {
+    Trees expected;
+    populateForTheEnd(expected);
+    auto const synchronised = Dump::of(expected.roots());
+    for (bool const thisEndShutsDown : {true, false}) {
+        SCOPED_TRACE(thisEndShutsDown ? "this end shuts down" : "the peer shuts down");
+        Trees const trees;
+        PeerProcess peer(thisEndShutsDown ? "stays" : "ends", trees, 4096);
+        auto const answerer = thisEndShutsDown ? nullptr : make<EndAnswerer>(trees);
+        if (thisEndShutsDown) {
+            ASSERT_TRUE(peer.runUntil([&] {
+                return trees.slotStates->slotStatus().size() == endingStatuses + 1 &&
+                       peer.link->demuxer()->flowIns() == 0 &&
+                       Dump::of(trees.roots()) == synchronised;
+            }));
+            EXPECT_TRUE(endFirst(*peer.link, peer.socket(), trees));
+        } else {
+            ASSERT_TRUE(peer.runUntil([] { return false; }));
+        }
+        EXPECT_EQ(peer.finish(), 0);
+        EXPECT_FALSE(peer.link->isOpen());
+        EXPECT_EQ(peer.link->failures(), 0U);
+        if (thisEndShutsDown) {
+            EXPECT_TRUE(hasTheEnd(trees))
+                << trees.slotStates->slotStatus("slot")->confirmStr().size();
+        }
+    }
 }
 
 TEST(Link, ChurnAgainstAStalledAndThenARunningPeerStaysBounded) {

@@ -10,15 +10,24 @@ using Zym::NboAttrLog::Link;
 int main(int argc, char** argv) {
     std::string const role = argc == 2 ? argv[1] : "";
     Trees const trees;
-    trees.populate(1);
-    if (role != "exchange")
+    if (role == "ends" || role == "stays")
+        populateForTheEnd(trees);
+    else
+        trees.populate(1);
+    if (role == "heavy" || role == "restarted")
         addLongNames(trees, role == "restarted" ? 2 : 1);
 
     Link link(peerSocket, Link::Side::first);
     for (auto const& root : trees.roots())
         link.publish(root);
+    auto const answerer = role == "stays" ? make<EndAnswerer>(trees) : nullptr;
     if (!pumpUntil(link, peerSocket, [&] { return link.demuxer()->flowOuts() == 0; }))
         return 1;
+    if (role == "ends") {
+        if (!endFirst(link, peerSocket, trees) || link.failures() != 0 || !link.error().empty())
+            return 5;
+        return hasTheEnd(trees) ? 0 : 6;
+    }
 
     // From here on this end only applies the test's changes, and gives up ids that they leave
     // unused.

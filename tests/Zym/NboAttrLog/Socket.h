@@ -3,6 +3,7 @@
 #include <Zym/NboAttrLog/Link.h>
 
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace Support {
 
@@ -17,6 +18,15 @@ bool pumpUntil(Zym::NboAttrLog::Link& link, int socket, Done done) {
         link.pump();
     }
     return true;
+}
+
+/// Ends a connection in order: writes all that is owed, shuts down the writing side, and reads to
+/// the peer's end of stream. False after a long silence.
+inline bool finish(Zym::NboAttrLog::Link& link, int socket) {
+    if (!pumpUntil(link, socket, [] { return true; }))
+        return false;
+    shutdown(socket, SHUT_WR);
+    return pumpUntil(link, socket, [] { return false; });
 }
 
 } // namespace Support
