@@ -201,8 +201,8 @@ private:
         auto& writer = processes_[links_[link].second];
         auto const answers = writer.answers();
         writer.answersAre(0);
-        while (connections_[link].run()) {
-        }
+        for (int round = 0; connections_[link].run(); ++round)
+            ASSERT_LT(round, 100'000) << "the link never falls quiet";
         writer.answersAre(answers);
         forbidEchoes(link, true);
         repair(link);
