@@ -93,7 +93,8 @@ public:
     /// null, under `id`.
     void checkAnnouncedId(Entity const* member, EntityId const& id) const;
     /// The entity that holds `id`, if the peer may move it into a collection; null if the id is
-    /// free or `member`'s. Raises `ProtocolException` for one that has a parent or is a root.
+    /// free or `member`'s. Raises `ProtocolException` for a root, and for one that has a parent,
+    /// unless that parent has none and lives on only until its releases are answered.
     Ptr<Entity> orphanUnder(EntityId const& id, Entity const* member) const;
     /// Raises `NameInUseException` if `member` is, or until its release was, bound to another id
     /// than `id`: the peer has deleted it and made another.

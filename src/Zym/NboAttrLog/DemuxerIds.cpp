@@ -21,6 +21,20 @@ Ptr<ZymAttr const> collectionOf(Entity const& member, Entity const& owner) {
                          ZymAttr::AttrFlags(), id);
 }
 
+/// Whether only the releases of `entity`, on links that await their answers, keep it alive. It has
+/// no parent, is the root of no link, and nothing else holds it, so it dies with the last answer.
+bool livesOnlyForItsReleases(Entity const& entity) noexcept {
+    if (entity.parent())
+        return false;
+    bool isRoot = false;
+    std::uint32_t releases = 0;
+    entity.forEachStreamAdapter([&](Demuxer::Adapter const& adapter) {
+        isRoot |= adapter.isRoot();
+        releases += adapter.awaitsRelease() && !adapter.isWeakReference() ? 1 : 0;
+    });
+    return !isRoot && releases != 0 && entity.references() == releases;
+}
+
 } // namespace
 
 /// The entity of whose collection `entity` is a member. A directory is none.
@@ -170,7 +184,9 @@ Ptr<Entity> Demuxer::orphanUnder(EntityId const& id, Entity const* member) const
             throwProtocolException(
                 "an entity was announced under another one's id, which is a root of the link:", id);
     });
-    if (entity->parent())
+    // A parent that is as good as dead, but for the answers to its releases, gives the entity up.
+    if (auto const* const parent = entity->parent().get();
+        parent && !livesOnlyForItsReleases(*parent))
         throwProtocolException(
             "an entity was announced under another one's id, which still has a parent:", id);
     // To put back a former member changes nothing of it. Any other entity is the peer's to move

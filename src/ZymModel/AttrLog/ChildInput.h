@@ -37,6 +37,7 @@ public:
         if (member) {
             if (existing)
                 vacate();
+            leaveFormerParent(*member);
             Model::adopt<A>(owner_, member);
             bindIfUnheard();
         } else {
@@ -75,10 +76,22 @@ private:
         if (!existing)
             NboAttrLog::checkRoomForKey(A::of(owner_), key());
         auto orphan = narrow<Member>(demuxer->orphanUnder(id_, existing));
-        if (orphan && matches(*orphan))
+        if (orphan && matches(*orphan) && (!orphan->parent() || formerOwnerOf(*orphan)))
             return orphan;
         demuxer->checkAnnouncedId(existing, id_);
         return nullptr;
+    }
+
+    /// An orphan may still be a member of a parent that lives on only until its releases are
+    /// answered, in a collection like this one. It leaves that parent, which takes it for a
+    /// deletion.
+    static typename A::Owner* formerOwnerOf(Member const& orphan) {
+        auto* const owner = dynamic_cast<typename A::Owner*>(orphan.parent().get());
+        return owner && orphan.parentAttrId() == A::id ? owner : nullptr;
+    }
+    void leaveFormerParent(Member const& orphan) {
+        if (auto* const owner = formerOwnerOf(orphan))
+            (owner->*A::remover)(key());
     }
 
     Ptr<Member> instantiate() { return (owner_.*A::setter)(given<P>()...); }
