@@ -1,7 +1,9 @@
 // The works inside one process.
 
 #include "Harness.h"
+#include "Keys.h"
 
+#include <chrono>
 #include <vector>
 
 namespace Bench {
@@ -90,6 +92,35 @@ void churn(State& state) {
 }
 BENCHMARK(churn<1'000>)->Name("churn/zelmo");
 BENCHMARK(churn<100'000>)->Name("churn100k/zelmo");
+
+/// The same among slots of the names given, all of one length: one hash, or each its own. Filling
+/// the collection is timed too, per slot.
+template <unsigned population, auto names>
+void churnNamed(State& state) {
+    auto const& chosen = names();
+    auto const config = Hardware::Fan::configFactory("fans");
+    auto const start = std::chrono::steady_clock::now();
+    for (unsigned slot = 0; slot < population; ++slot)
+        config->slotConfigIs(chosen[slot]);
+    std::chrono::duration<double, std::nano> const filling =
+        std::chrono::steady_clock::now() - start;
+    state.counters["fillNsPerSlot"] = filling.count() / population;
+    auto const& name = chosen[population];
+
+    std::uint64_t found = 0;
+    for (auto _ : state) {
+        config->slotConfigIs(name);
+        found += config->slotConfig(name) != nullptr;
+        config->slotConfigDel(name);
+    }
+
+    verify(state, found == operations(state) && config->slotConfig().size() == population,
+           "a slot was not found or not deleted");
+}
+BENCHMARK(churnNamed<1'000, namesOfManyHashes>)->Name("churnLongNames/zelmo");
+BENCHMARK(churnNamed<1'000, namesOfOneHash>)->Name("churnColliding/zelmo");
+BENCHMARK(churnNamed<100'000, namesOfManyHashes>)->Name("churnLongNames100k/zelmo");
+BENCHMARK(churnNamed<100'000, namesOfOneHash>)->Name("churnColliding100k/zelmo");
 
 } // namespace
 } // namespace Bench

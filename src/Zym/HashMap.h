@@ -62,12 +62,9 @@ public:
     Member* find(Key const& key) const noexcept { return search<Member const>(key); }
     Member* find(Key const& key) noexcept { return search<Member>(key); }
 
-    /// How many members are in the bucket of `key`.
+    /// How many members are in the bucket of `key`. It takes a few steps at most.
     std::size_t bucketLength(Key const& key) const noexcept {
-        std::size_t length = 0;
-        for (auto const* member = firstBeside(key); member; member = nextAfter(*member))
-            ++length;
-        return length;
+        return bucketLengthG(bitReverse(hashOf(key)));
     }
 
     /// Raises `NameInUseException` if the member's key is taken.
@@ -89,18 +86,22 @@ public:
 private:
     static constexpr std::uint32_t initialBuckets = 4;
 
-    Member* firstBeside(Key const& key) const noexcept {
-        return empty() ? nullptr : static_cast<Member*>(head(bucketOf(bitReverse(hashOf(key)))));
-    }
-    static Member* nextAfter(Member const& member) noexcept {
-        return static_cast<Member*>(member.zymBucketLink.next());
+    template <class ReadAs>
+    static std::weak_ordering compareAs(PtrInterface& member, void const* key) {
+        return static_cast<ReadAs&>(static_cast<Member&>(member)).fwkKey() <=>
+               *static_cast<Key const*>(key);
     }
 
     template <class ReadAs>
     Member* search(Key const& key) const noexcept {
-        auto* member = firstBeside(key);
+        if (empty())
+            return nullptr;
+        auto const reversedHash = bitReverse(hashOf(key));
+        if (hasIndex()) [[unlikely]]
+            return static_cast<Member*>(findG(&key, reversedHash, &compareAs<ReadAs>));
+        auto* member = static_cast<Member*>(head(bucketOf(reversedHash)));
         while (member && !(static_cast<ReadAs*>(member)->fwkKey() == key))
-            member = nextAfter(*member);
+            member = static_cast<Member*>(member->zymBucketLink.next());
         return member;
     }
 };

@@ -1,12 +1,90 @@
 #include <Zym/HashMapGeneric.h>
 
+#include <concepts>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+
 namespace Zym {
+
+/// The members of one bucket, in the order of its chain.
+class HashMapGeneric::Index {
+public:
+    explicit Index(MemberTable const& table) : members(Order{&table}) {}
+
+    struct Order {
+        using is_transparent = void;
+
+        bool operator()(PtrInterface* a, PtrInterface* b) const noexcept {
+            auto const hashA = table->reversedHash(*a), hashB = table->reversedHash(*b);
+            return hashA != hashB ? hashA < hashB : std::is_lt(table->compare(*a, *b));
+        }
+        /// Whether `member` lies before the place that `before` describes.
+        template <class Before>
+        requires std::predicate<Before const&, PtrInterface&>
+        bool operator()(PtrInterface* member, Before const& before) const noexcept {
+            return before(*member);
+        }
+
+        MemberTable const* table;
+    };
+
+    using Members = std::set<PtrInterface*, Order>;
+
+    /// The first member at or after the place that `locate` describes.
+    template <class Precedes>
+    Members::const_iterator lowerBound(std::uint32_t reversedHash,
+                                       Precedes const& precedesAmongEqualHashes) const noexcept {
+        return members.lower_bound([&](PtrInterface& other) {
+            auto const hash = members.key_comp().table->reversedHash(other);
+            return hash == reversedHash ? precedesAmongEqualHashes(other) : hash < reversedHash;
+        });
+    }
+    Place placeAt(std::uint32_t bucket, Members::const_iterator at) const noexcept {
+        return {bucket, at == members.begin() ? nullptr : *std::prev(at),
+                at == members.end() ? nullptr : *at};
+    }
+
+    Members members;
+};
+
+/// The indexes of a map's long chains, by bucket.
+class HashMapGeneric::Crowd {
+public:
+    std::map<std::uint32_t, Index> indexes;
+};
+
+Ptr<PtrInterface>* HashMapGeneric::newHeads(std::uint32_t count) {
+    auto* const block = static_cast<std::byte*>(
+        ::operator new (sizeof(Crowd*) + std::size_t{count} * sizeof(Ptr<PtrInterface>)));
+    ::new (block) Crowd*(nullptr);
+    auto* const heads = reinterpret_cast<Ptr<PtrInterface>*>(block + sizeof(Crowd*));
+    std::uninitialized_value_construct_n(heads, count);
+    return heads;
+}
+
+void HashMapGeneric::deleteHeads(Ptr<PtrInterface>* heads, std::uint32_t count) noexcept {
+    std::destroy_n(heads, count);
+    ::operator delete (reinterpret_cast<std::byte*>(heads) - sizeof(Crowd*),
+                       sizeof(Crowd*) + std::size_t{count} * sizeof(Ptr<PtrInterface>));
+}
+
+HashMapGeneric::Index* HashMapGeneric::indexOf(std::uint32_t bucket) const noexcept {
+    auto* const crowd = heads_ ? this->crowd() : nullptr;
+    if (!crowd) [[likely]]
+        return nullptr;
+    auto const found = crowd->indexes.find(bucket);
+    return found == crowd->indexes.end() ? nullptr : &found->second;
+}
 
 /// The place after all members with a lower hash, and after those of the same hash that precede.
 template <class Precedes>
 HashMapGeneric::Place HashMapGeneric::locate(std::uint32_t reversedHash,
                                              Precedes precedesAmongEqualHashes) const noexcept {
     auto const bucket = bucketOf(reversedHash);
+    if (auto const* const index = indexOf(bucket)) [[unlikely]]
+        return index->placeAt(bucket, index->lowerBound(reversedHash, precedesAmongEqualHashes));
     Place place{bucket, nullptr, heads_ ? head(bucket) : nullptr};
     while (place.after) {
         auto const hash = table_->reversedHash(*place.after);
@@ -35,27 +113,89 @@ Ptr<PtrInterface> HashMapGeneric::exchangeAt(Place const& place, Ptr<PtrInterfac
                         : std::exchange(heads_[place.bucket], std::move(next));
 }
 
+/// The members of a bucket's chain, counted up to one more than `longestChain`.
+std::uint32_t HashMapGeneric::chainLength(std::uint32_t bucket) const noexcept {
+    std::uint32_t length = 0;
+    for (auto* member = head(bucket); member && length <= longestChain;
+         member = table_->link(*member).next())
+        ++length;
+    return length;
+}
+
 void HashMapGeneric::newMemberG(PtrInterface* member, void const* key) {
     if (!heads_)
-        heads_ = std::make_unique<Ptr<PtrInterface>[]>(buckets());
+        heads_ = newHeads(buckets());
     else if (size_ >= buckets())
         grow();
 
-    auto const place = locate(table_->reversedHash(*member), [&](PtrInterface& other) {
+    auto const reversedHash = table_->reversedHash(*member);
+    auto const precedes = [&](PtrInterface& other) {
         return std::is_lt(table_->compareKey(other, key));
-    });
+    };
+    auto* const index = indexOf(bucketOf(reversedHash));
+    Index::Members::const_iterator at;
+    Place place{};
+    if (index) [[unlikely]] {
+        at = index->lowerBound(reversedHash, precedes);
+        place = index->placeAt(bucketOf(reversedHash), at);
+    } else {
+        place = locate(reversedHash, precedes);
+    }
     if (place.after && std::is_eq(table_->compareKey(*place.after, key)))
         throwNameInUseException("the collection already has a member with that key");
+    // The index takes the member before the chain does, since it may fail to.
+    if (index) [[unlikely]]
+        index->members.emplace_hint(at, member);
+    else if (chainLength(place.bucket) >= longestChain) [[unlikely]]
+        indexBucket(place.bucket, *member);
     exchangeLink(*member, exchangeAt(place, member));
     ++size_;
     ++version_;
 }
 
-/// Doubles the buckets. The chains are sorted, so each just splits in two.
+/// Gives a bucket an index of its chain and of `newcomer`, which is about to join it.
+void HashMapGeneric::indexBucket(std::uint32_t bucket, PtrInterface& newcomer) {
+    auto& crowd = this->crowd();
+    auto fresh = crowd ? nullptr : std::make_unique<Crowd>();
+    auto& indexes = (crowd ? *crowd : *fresh).indexes;
+    auto& members = indexes.try_emplace(bucket, *table_).first->second.members;
+    try {
+        members.insert(&newcomer);
+        for (auto* member = head(bucket); member; member = table_->link(*member).next())
+            members.insert(members.end(), member);
+    } catch (...) {
+        indexes.erase(bucket);
+        throw;
+    }
+    if (fresh)
+        crowd = fresh.release();
+}
+
+void HashMapGeneric::dropIndex(std::uint32_t bucket) noexcept {
+    auto& crowd = this->crowd();
+    crowd->indexes.erase(bucket);
+    if (crowd->indexes.empty())
+        delete std::exchange(crowd, nullptr);
+}
+
+/// Doubles the buckets. The chains are sorted, so each just splits in two, and so does each index.
 void HashMapGeneric::grow() {
     auto const oldBuckets = buckets();
-    auto const oldHeads =
-        std::exchange(heads_, std::make_unique<Ptr<PtrInterface>[]>(std::size_t{2} * oldBuckets));
+    auto* const oldHeads = heads_;
+    auto* const crowd = this->crowd();
+    // Everything that may fail comes first: the new heads, and the index of each upper half.
+    auto* const newHeadsBlock = newHeads(2 * oldBuckets);
+    std::map<std::uint32_t, Index> indexes;
+    try {
+        if (crowd)
+            for (auto const& [old, index] : crowd->indexes)
+                indexes.try_emplace(2 * old + 1, *table_);
+    } catch (...) {
+        deleteHeads(newHeadsBlock, 2 * oldBuckets);
+        throw;
+    }
+    heads_ = newHeadsBlock;
+    this->crowd() = crowd;
     ++log2Buckets_;
     ++version_; // The buckets that iterators remember are no longer right.
     for (std::uint32_t old = 0; old < oldBuckets; ++old) {
@@ -66,13 +206,53 @@ void HashMapGeneric::grow() {
             split.before = std::exchange(split.after, table_->link(*split.after).next());
         heads_[lower + 1] = exchangeAt(split, nullptr);
     }
+    deleteHeads(oldHeads, oldBuckets);
+    if (!crowd)
+        return;
+
+    auto const keepsIndex = [](Index const& index) {
+        return index.members.size() > longestChain / 2;
+    };
+    while (!crowd->indexes.empty()) {
+        auto lowerNode = crowd->indexes.extract(crowd->indexes.begin());
+        auto const lower = 2 * lowerNode.key();
+        auto& members = lowerNode.mapped().members;
+        auto upperNode = indexes.extract(lower + 1);
+        auto& upper = upperNode.mapped().members;
+        for (auto at = heads_[lower + 1] ? members.find(head(lower + 1)) : members.end();
+             at != members.end();)
+            upper.insert(upper.end(), members.extract(at++));
+        if (keepsIndex(upperNode.mapped()))
+            indexes.insert(std::move(upperNode));
+        if (keepsIndex(lowerNode.mapped())) {
+            lowerNode.key() = lower;
+            indexes.insert(std::move(lowerNode));
+        }
+    }
+    crowd->indexes.swap(indexes);
+    if (crowd->indexes.empty())
+        delete std::exchange(this->crowd(), nullptr);
 }
 
 bool HashMapGeneric::deleteMember(PtrInterface* member) noexcept {
-    auto const place = locate(table_->reversedHash(*member),
-                              [&](PtrInterface& other) { return &other != member; });
-    if (place.after != member)
-        return false;
+    auto const reversedHash = table_->reversedHash(*member);
+    auto const bucket = bucketOf(reversedHash);
+    auto* const index = indexOf(bucket);
+    Place place{};
+    if (index) [[unlikely]] {
+        auto& members = index->members;
+        auto const at = members.find(member);
+        if (at == members.end() || *at != member)
+            return false;
+        place = index->placeAt(bucket, at);
+        members.erase(at);
+        if (members.size() <= longestChain / 2)
+            dropIndex(bucket);
+    } else {
+        place = locate(reversedHash, [&](PtrInterface& other) { return &other != member; });
+        if (place.after != member)
+            return false;
+    }
     // Released last: its destructor may come back to this map.
     auto const removed = exchangeAt(place, exchangeLink(*member, nullptr));
     --size_;
@@ -82,13 +262,17 @@ bool HashMapGeneric::deleteMember(PtrInterface* member) noexcept {
 
 void HashMapGeneric::emptyAllBuckets() noexcept {
     auto const count = heads_ ? buckets() : 0;
-    auto const heads = std::move(heads_);
+    auto* const heads = std::exchange(heads_, nullptr);
+    if (heads)
+        delete std::exchange(crowdOf(heads), nullptr);
     size_ = 0;
     ++version_;
     // Link by link: letting a chain release itself would recurse.
     for (std::uint32_t bucket = 0; bucket < count; ++bucket)
         while (auto const member = std::move(heads[bucket]))
             heads[bucket] = exchangeLink(*member, nullptr);
+    if (heads)
+        deleteHeads(heads, count);
 }
 
 PtrInterface* HashMapGeneric::findNextG(PtrInterface* member, int* bucket) const noexcept {
@@ -120,6 +304,34 @@ PtrInterface* HashMapGeneric::startAtHash(void const* key, std::uint32_t reverse
         return std::is_lt(table_->compareKey(other, key));
     };
     return firstFrom(locate(reversedHash, before), bucket);
+}
+
+PtrInterface* HashMapGeneric::findG(void const* key, std::uint32_t reversedHash,
+                                    CompareKey compareKey) const noexcept {
+    if (empty())
+        return nullptr;
+    auto const bucket = bucketOf(reversedHash);
+    if (auto const* const index = indexOf(bucket)) {
+        auto const at = index->lowerBound(
+            reversedHash, [&](PtrInterface& other) { return std::is_lt(compareKey(other, key)); });
+        return at != index->members.end() && table_->reversedHash(**at) == reversedHash &&
+                       std::is_eq(compareKey(**at, key))
+                   ? *at
+                   : nullptr;
+    }
+    auto* member = head(bucket);
+    while (member && !std::is_eq(compareKey(*member, key)))
+        member = table_->link(*member).next();
+    return member;
+}
+
+std::size_t HashMapGeneric::bucketLengthG(std::uint32_t reversedHash) const noexcept {
+    if (empty())
+        return 0;
+    auto const bucket = bucketOf(reversedHash);
+    if (auto const* const index = indexOf(bucket))
+        return index->members.size();
+    return chainLength(bucket);
 }
 
 } // namespace Zym

@@ -3,8 +3,9 @@
 #include <Zym/Ptr.h>
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 
 namespace Zym {
 
@@ -31,6 +32,10 @@ private:
 /// then by key. The order of iteration therefore never depends on the number of buckets, and "what
 /// follows this key" has one answer even after the key has gone and the map has grown. Deleting
 /// during a walk and resuming a transfer both rest on that.
+///
+/// Keys can be chosen to share a bucket, so a chain longer than `longestChain` also has an index: a
+/// balanced tree of its members, in chain order, through which searches, insertions and deletions
+/// take logarithmic time. The chain stays as it is, so iteration never looks at the index.
 class ZYM_API HashMapGeneric {
 public:
     /// How to treat the members of one type of map.
@@ -41,6 +46,11 @@ public:
         BucketLink& (*link)(PtrInterface& member);
         void (*onLinkSet)(PtrInterface& member);
     };
+    /// Compares a member's key with `*key`, reading it as the caller chooses.
+    using CompareKey = std::weak_ordering (*)(PtrInterface& member, void const* key);
+
+    /// A bucket with more members than this has an index; it loses it at half as many.
+    static constexpr std::uint32_t longestChain = 8;
 
     /// `buckets` is a power of two. They are allocated with the first member.
     HashMapGeneric(MemberTable const& table, std::uint32_t buckets) noexcept
@@ -48,7 +58,7 @@ public:
     HashMapGeneric(HashMapGeneric const&) = delete;
     HashMapGeneric& operator=(HashMapGeneric const&) = delete;
     ~HashMapGeneric() {
-        if (!empty())
+        if (heads_)
             emptyAllBuckets();
     }
 
@@ -74,14 +84,27 @@ public:
     PtrInterface* startAtHash(void const* key, std::uint32_t reversedHash,
                               int* bucket) const noexcept;
 
+    /// The member whose key is `*key`, or null. Keys are read through `compareKey`, from the head
+    /// of the bucket on until one is equal, or through the index.
+    PtrInterface* findG(void const* key, std::uint32_t reversedHash,
+                        CompareKey compareKey) const noexcept;
+    /// How many members share the bucket of a hash. A bucket without an index has no more than
+    /// `longestChain` to count.
+    std::size_t bucketLengthG(std::uint32_t reversedHash) const noexcept;
+
 protected:
     std::uint32_t bucketOf(std::uint32_t reversedHash) const noexcept {
         return static_cast<std::uint32_t>(std::uint64_t{reversedHash} >> (32 - log2Buckets_));
     }
     /// The map must not be empty.
     PtrInterface* head(std::uint32_t bucket) const noexcept { return heads_[bucket].get(); }
+    /// Whether any bucket has an index. The map must not be empty.
+    bool hasIndex() const noexcept { return crowd() != nullptr; }
 
 private:
+    class Index;
+    class Crowd;
+
     /// A place in a chain: between two members, either of which may be missing.
     struct Place {
         std::uint32_t bucket;
@@ -89,15 +112,29 @@ private:
         PtrInterface* after;
     };
 
+    /// The indexes of the buckets that have one, or null. The heads follow it in one block, in the
+    /// room that an array's count would take: a map of ordinary keys pays nothing for it.
+    static Crowd*& crowdOf(Ptr<PtrInterface>* heads) noexcept {
+        return *std::launder(
+            reinterpret_cast<Crowd**>(reinterpret_cast<std::byte*>(heads) - sizeof(Crowd*)));
+    }
+    Crowd*& crowd() const noexcept { return crowdOf(heads_); }
+    static Ptr<PtrInterface>* newHeads(std::uint32_t count);
+    static void deleteHeads(Ptr<PtrInterface>* heads, std::uint32_t count) noexcept;
+    Index* indexOf(std::uint32_t bucket) const noexcept;
+
     template <class Precedes>
     Place locate(std::uint32_t reversedHash, Precedes precedesAmongEqualHashes) const noexcept;
     PtrInterface* firstFrom(Place const& place, int* bucket) const noexcept;
     Ptr<PtrInterface> exchangeLink(PtrInterface& member, Ptr<PtrInterface> next) const noexcept;
     Ptr<PtrInterface> exchangeAt(Place const& place, Ptr<PtrInterface> next) noexcept;
+    std::uint32_t chainLength(std::uint32_t bucket) const noexcept;
+    void indexBucket(std::uint32_t bucket, PtrInterface& newcomer);
+    void dropIndex(std::uint32_t bucket) noexcept;
     void grow();
 
     MemberTable const* table_;
-    std::unique_ptr<Ptr<PtrInterface>[]> heads_;
+    Ptr<PtrInterface>* heads_ = nullptr;
     std::uint32_t size_ = 0;
     std::uint32_t version_ = 0;
     std::uint8_t log2Buckets_;

@@ -1,5 +1,7 @@
 #include <support/Test.h>
 
+#include <algorithm>
+#include <bit>
 #include <random>
 #include <set>
 #include <thread>
@@ -71,6 +73,91 @@ TEST_F(Runtime, AWalkGoesOnFromARemovedMemberWhileTheMapGrows) {
     }
     EXPECT_THAT(originals, ElementsAre(0, 2, 1, 3));
 }
+
+/// Keys drawn as `random() & mask`. Bits 1 to 32 are the hash.
+struct KeysOfMask {
+    char const* what;
+    std::uint64_t mask;
+};
+
+class Keys : public LeakChecked, public testing::WithParamInterface<KeysOfMask> {};
+
+/// The map against a plain model while it grows, shrinks and is walked, also by walks that delete
+/// and insert as they go: the order, the bucket lengths and what follows a key, present or not.
+TEST_P(Keys, AMapAnswersAsASortedModelWhileItGrowsShrinksAndIsWalked) {
+    auto const reversed = [](Key key) { return std::pair(Zym::bitReverse(key.hash()), key); };
+    std::set<std::pair<std::uint32_t, Key>> model;
+    std::mt19937_64 random(7);
+    auto const draw = [&] { return Key{random() & GetParam().mask}; };
+    Map map;
+    auto const toggle = [&](Key key) {
+        if (Ptr<Item> const item = map.find(key)) {
+            ASSERT_TRUE(map.deleteMember(item.get()));
+            ASSERT_FALSE(map.deleteMember(item.get()));
+            model.erase(reversed(key));
+        } else {
+            map.newMember(make<Item>(key.value()));
+            model.insert(reversed(key));
+        }
+    };
+    auto const expectFollowing = [&](Map::Iterator const& at, Key key, bool inclusive) {
+        auto const expected =
+            inclusive ? model.lower_bound(reversed(key)) : model.upper_bound(reversed(key));
+        ASSERT_TRUE(expected == model.end() ? !at : at && at.key() == expected->second)
+            << (inclusive ? "at " : "after ") << key.value();
+    };
+
+    for (int phase = 0; phase < 4; ++phase) {
+        bool const grows = phase % 2 == 0;
+        for (int step = 0; step < 2500; ++step) {
+            auto key = draw();
+            if (!map.empty() && (random() % 4 == 0) == grows) // Mostly toggles a new key.
+                key = Map::Iterator(map, key) ? Map::Iterator(map, key).key() : map.begin().key();
+            ASSERT_NO_FATAL_FAILURE(toggle(key));
+            ASSERT_EQ(map.size(), model.size());
+
+            auto const probe = draw();
+            ASSERT_NO_FATAL_FAILURE(expectFollowing(Map::Iterator(map, probe), probe, true));
+            ASSERT_EQ(map.find(probe) != nullptr, model.contains(reversed(probe)));
+            auto const bucket = [&](std::uint32_t hash) {
+                return std::uint64_t{hash} >> (32 - std::countr_zero(map.buckets()));
+            };
+            auto const sharing = std::ranges::count_if(model, [&](auto const& member) {
+                return bucket(member.first) == bucket(reversed(probe).first);
+            });
+            ASSERT_EQ(map.bucketLength(probe), static_cast<std::size_t>(sharing));
+        }
+        std::vector<std::pair<std::uint32_t, Key>> walked;
+        for (auto const& [key, item] : map)
+            walked.emplace_back(reversed(key));
+        ASSERT_EQ(walked, std::vector(model.begin(), model.end()));
+
+        // Each step goes on from the key it was at, gone or not, in the map as it is then.
+        for (auto at = map.begin(); at;) {
+            auto const key = at.key();
+            if (random() % 3 == 0) {
+                ASSERT_NO_FATAL_FAILURE(toggle(key));
+            }
+            for (auto more = random() % 3; more-- != 0;)
+                ASSERT_NO_FATAL_FAILURE(toggle(draw()));
+            ++at;
+            ASSERT_NO_FATAL_FAILURE(expectFollowing(at, key, false));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runtime, Keys,
+    testing::Values(KeysOfMask{"ordinary", 0x3ffe},
+                    // 64 keys for each of 32 hashes, which share one bucket until the map has 16.
+                    KeysOfMask{"crowded", 0x7e'0000'01f0},
+                    // Up to 1,024 keys of one hash.
+                    KeysOfMask{"one hash", 0x7fe'0000'0000}),
+    [](auto const& info) {
+        std::string name = info.param.what;
+        std::erase(name, ' ');
+        return name;
+    });
 
 TEST_F(Runtime, StringsAreEqualByContentsAndHashAlikeEverywhere) {
     Zym::String8 const text = std::string_view("a\0b", 3);
