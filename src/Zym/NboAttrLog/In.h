@@ -4,7 +4,6 @@
 #include <Zym/NboAttrLog/ByteQueue.h>
 #include <Zym/NboAttrLog/Wire.h>
 
-#include <algorithm>
 #include <bit>
 
 namespace Zym {
@@ -33,25 +32,13 @@ String8 limitReached(char const* problem, char const* name, std::size_t limit);
 [[noreturn]] ZYM_API void throwLimitReached(char const* problem, char const* name,
                                             std::size_t limit);
 
-// These come before something that the peer chose goes into `map`: collisions make every search
-// slow.
-
+/// Comes before an id that the peer chose goes into `map`. An honest end's ids never pile up in one
+/// bucket, since they are mixed before they are hashed.
 template <class Map>
 void checkRoomForId(Map const& map, EntityId id) {
     if (map.bucketLength(id) >= maxBucketLength)
         throwLimitReached("the peer's ids pile up in one bucket", "maxBucketLength",
                           maxBucketLength);
-}
-
-template <class Map>
-bool wouldPileUp(Map const& map, typename Map::KeyType const& key) noexcept {
-    return map.bucketLength(key) >= std::max(maxBucketLength, maxKeyDensity / map.buckets());
-}
-
-template <class Map>
-void checkRoomForKey(Map const& map, typename Map::KeyType const& key) {
-    if (wouldPileUp(map, key))
-        throwLimitReached("the peer's keys pile up in one bucket", "maxKeyDensity", maxKeyDensity);
 }
 
 /// Reads the payload of one record. A reader that would go past its end, or meets a value that is

@@ -86,11 +86,8 @@ inline constexpr std::size_t maxUnansweredReleases = 4096;
 /// The most releases and answers that may wait for the peer to read them. If it keeps to the limit
 /// above, there are at most that many of each.
 inline constexpr std::size_t maxUnreadReleaseRecords = 4 * maxUnansweredReleases;
-/// The most ids that the peer may put into one bucket of a hash map; it may put in as many keys.
+/// The most ids that the peer may put into one bucket of a hash map. Only forged ids come near it.
 inline constexpr std::size_t maxBucketLength = 128;
-/// A collection arrives in hash order, so its keys fill one bucket after the other of a map that is
-/// still small. They may lie as densely as those of a collection of this size would.
-inline constexpr std::size_t maxKeyDensity = std::size_t{1} << 24;
 /// The most entities of the peer that may stand refused at once: those whose creation record or
 /// announcement was refused, and those that depend on them. Past it the link closes. One leaves the
 /// count when the peer releases its id.

@@ -73,8 +73,6 @@ private:
         auto const* const demuxer = sa_.streamDemuxer();
         if (!demuxer)
             return nullptr;
-        if (!existing)
-            NboAttrLog::checkRoomForKey(A::of(owner_), key());
         auto orphan = narrow<Member>(demuxer->orphanUnder(id_, existing));
         if (orphan && matches(*orphan) && (!orphan->parent() || formerOwnerOf(*orphan)))
             return orphan;

@@ -41,19 +41,6 @@ bool writePresentMember(Sa& sa, typename A::Key const& key, typename A::Element 
     });
 }
 
-/// Makes `key` dirty. The peer of another link can choose keys that collide, and delete each before
-/// the next; when those pile up here, the whole collection is owed in their place.
-template <Model::AnyCollection A>
-void oweMember(Sa& sa, Flow<typename A::Owner>& flow, typename A::Key const& key) {
-    auto& keys = flow.template dirtyKeys<A>();
-    if (sa.hasFlag(Flag::inFlush) || !flow.takesTransfers() || !NboAttrLog::wouldPileUp(keys, key))
-        return keys.dirtyIs(key, true);
-    keys.emptyAllBuckets();
-    flow.bits().bitIs(bitOf<A>, false);
-    if (flow.interruptedAttrId() == A::id)
-        flow.abortTransfer();
-}
-
 /// `zymHandle<Attr>SerializeSing(...)`: answers false if the member's key has been made dirty.
 template <Model::AnyCollection A>
 bool writeMember(Sa& sa, typename A::Key const& key, typename A::Element const& member,
@@ -77,7 +64,7 @@ bool writeMember(Sa& sa, typename A::Key const& key, typename A::Element const& 
             return true;
     }
     if (auto* const flow = flowOf<A>(sa))
-        oweMember<A>(sa, *flow, key);
+        flow->template dirtyKeys<A>().dirtyIs(key, true);
     return false;
 }
 

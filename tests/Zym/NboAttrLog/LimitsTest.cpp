@@ -201,12 +201,11 @@ TEST_F(Limits, IdsThatPileUpInOneBucketCloseTheLink) {
     EXPECT_LE(slots->slotConfig().size(), maxBucketLength);
 }
 
-/// Twice as many names of one hash as may lie in one bucket. Each step finds two endings that
-/// collide.
+/// 8,192 names of one hash. Each step finds two endings that collide.
 std::vector<std::string> namesOfOneHash() {
     std::vector<std::string> names(1);
     std::unordered_map<std::uint32_t, std::string> endings;
-    for (std::mt19937_64 random; names.size() * names.size() <= maxKeyDensity;) {
+    for (std::mt19937_64 random; names.size() < 8192;) {
         auto const ending = bytesOf(random());
         auto const [other, isNew] = endings.emplace(Zym::Name(names[0] + ending).hash(), ending);
         if (isNew)
@@ -218,7 +217,7 @@ std::vector<std::string> namesOfOneHash() {
     return names;
 }
 
-TEST_F(Limits, KeysThatPileUpInOneBucketCloseTheLink) {
+TEST_F(Limits, KeysOfOneHashAreAllTakenAndCloseNothing) {
     publish();
     auto const names = namesOfOneHash();
     std::uint64_t number = 0;
@@ -226,11 +225,11 @@ TEST_F(Limits, KeysThatPileUpInOneBucketCloseTheLink) {
         inject(
             {root, slotConfig, bytesOf(name, EntityId::fromNumber(++number, false)), announcement});
     pumpAll();
-    expectClosedAt("maxKeyDensity");
-    EXPECT_LE(slots->slotConfig().size(), names.size() / 2);
+    EXPECT_EQ(second.error(), "");
+    EXPECT_EQ(slots->slotConfig().size(), names.size());
 }
 
-TEST_F(Limits, OwedKeysThatPileUpGiveWayToATransferOfTheWholeCollection) {
+TEST_F(Limits, OwedKeysOfOneHashAllReachThePeer) {
     SharedSlots link(oneRecord);
     link.here->slotConfigIs("deleted");
     ASSERT_TRUE(link.connect());
@@ -238,13 +237,10 @@ TEST_F(Limits, OwedKeysThatPileUpGiveWayToATransferOfTheWholeCollection) {
     link.here->slotConfigDel("deleted");
     link.here->slotConfigIs("added")->readyIs(true);
 
-    auto const names = namesOfOneHash();
-    auto const live = Zym::VFPtrInterface::liveObjects();
-    for (auto const& name : names) {
+    for (auto const& name : namesOfOneHash()) {
         link.here->slotConfigIs(name);
         link.here->slotConfigDel(name);
     }
-    EXPECT_LE(Zym::VFPtrInterface::liveObjects(), live + names.size() / 2 + 1);
     ASSERT_TRUE(link.run());
     EXPECT_EQ(dump(link.there), dump(link.here));
 }
