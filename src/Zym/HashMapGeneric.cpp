@@ -56,18 +56,18 @@ public:
 };
 
 Ptr<PtrInterface>* HashMapGeneric::newHeads(std::uint32_t count) {
+    static_assert(sizeof(Front) % alignof(Ptr<PtrInterface>) == 0);
     auto* const block = static_cast<std::byte*>(
-        ::operator new (sizeof(Crowd*) + std::size_t{count} * sizeof(Ptr<PtrInterface>)));
-    ::new (block) Crowd*(nullptr);
-    auto* const heads = reinterpret_cast<Ptr<PtrInterface>*>(block + sizeof(Crowd*));
+        ::operator new (sizeof(Front) + std::size_t{count} * sizeof(Ptr<PtrInterface>)));
+    ::new (block) Front();
+    auto* const heads = reinterpret_cast<Ptr<PtrInterface>*>(block + sizeof(Front));
     std::uninitialized_value_construct_n(heads, count);
     return heads;
 }
 
 void HashMapGeneric::deleteHeads(Ptr<PtrInterface>* heads, std::uint32_t count) noexcept {
     std::destroy_n(heads, count);
-    ::operator delete (reinterpret_cast<std::byte*>(heads) - sizeof(Crowd*),
-                       sizeof(Crowd*) + std::size_t{count} * sizeof(Ptr<PtrInterface>));
+    ::operator delete(&frontOf(heads));
 }
 
 HashMapGeneric::Index* HashMapGeneric::indexOf(std::uint32_t bucket) const noexcept {
@@ -264,7 +264,7 @@ void HashMapGeneric::emptyAllBuckets() noexcept {
     auto const count = heads_ ? buckets() : 0;
     auto* const heads = std::exchange(heads_, nullptr);
     if (heads)
-        delete std::exchange(crowdOf(heads), nullptr);
+        delete std::exchange(frontOf(heads).crowd, nullptr);
     size_ = 0;
     ++version_;
     // Link by link: letting a chain release itself would recurse.

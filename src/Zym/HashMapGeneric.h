@@ -112,13 +112,16 @@ private:
         PtrInterface* after;
     };
 
-    /// The indexes of the buckets that have one, or null. The heads follow it in one block, in the
-    /// room that an array's count would take: a map of ordinary keys pays nothing for it.
-    static Crowd*& crowdOf(Ptr<PtrInterface>* heads) noexcept {
+    /// What the block of the heads holds before them, in the room that an array's count would take:
+    /// a map of ordinary keys pays nothing for it.
+    struct Front {
+        Crowd* crowd = nullptr; ///< The indexes of the buckets that have one, or null.
+    };
+    static Front& frontOf(Ptr<PtrInterface>* heads) noexcept {
         return *std::launder(
-            reinterpret_cast<Crowd**>(reinterpret_cast<std::byte*>(heads) - sizeof(Crowd*)));
+            reinterpret_cast<Front*>(reinterpret_cast<std::byte*>(heads) - sizeof(Front)));
     }
-    Crowd*& crowd() const noexcept { return crowdOf(heads_); }
+    Crowd*& crowd() const noexcept { return frontOf(heads_).crowd; }
     static Ptr<PtrInterface>* newHeads(std::uint32_t count);
     static void deleteHeads(Ptr<PtrInterface>* heads, std::uint32_t count) noexcept;
     Index* indexOf(std::uint32_t bucket) const noexcept;
