@@ -1,6 +1,5 @@
 #include <Zym/HashMapGeneric.h>
 
-#include <concepts>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -8,42 +7,56 @@
 
 namespace Zym {
 
-/// The members of one bucket, in the order of its chain.
+/// The members of one bucket, in the order of its chain. Each comes with its reversed hash, so that
+/// only members of the same hash are looked at on the way.
 class HashMapGeneric::Index {
 public:
     explicit Index(MemberTable const& table) : members(Order{&table}) {}
 
+    struct Entry {
+        std::uint32_t reversedHash;
+        PtrInterface* member;
+    };
+    /// The place that `locate` describes.
+    template <class Precedes>
+    struct Probe {
+        std::uint32_t reversedHash;
+        Precedes const& precedesAmongEqualHashes;
+    };
+
     struct Order {
         using is_transparent = void;
 
-        bool operator()(PtrInterface* a, PtrInterface* b) const noexcept {
-            auto const hashA = table->reversedHash(*a), hashB = table->reversedHash(*b);
-            return hashA != hashB ? hashA < hashB : std::is_lt(table->compare(*a, *b));
+        bool operator()(Entry const& a, Entry const& b) const noexcept {
+            return a.reversedHash != b.reversedHash
+                       ? a.reversedHash < b.reversedHash
+                       : std::is_lt(table->compare(*a.member, *b.member));
         }
-        /// Whether `member` lies before the place that `before` describes.
-        template <class Before>
-        requires std::predicate<Before const&, PtrInterface&>
-        bool operator()(PtrInterface* member, Before const& before) const noexcept {
-            return before(*member);
+        /// Whether `entry` lies before the place.
+        template <class Precedes>
+        bool operator()(Entry const& entry, Probe<Precedes> const& place) const noexcept {
+            return entry.reversedHash != place.reversedHash
+                       ? entry.reversedHash < place.reversedHash
+                       : place.precedesAmongEqualHashes(*entry.member);
         }
 
         MemberTable const* table;
     };
 
-    using Members = std::set<PtrInterface*, Order>;
+    using Members = std::set<Entry, Order>;
 
+    Entry entryOf(PtrInterface& member) const noexcept {
+        return {members.key_comp().table->reversedHash(member), &member};
+    }
     /// The first member at or after the place that `locate` describes.
     template <class Precedes>
     Members::const_iterator lowerBound(std::uint32_t reversedHash,
                                        Precedes const& precedesAmongEqualHashes) const noexcept {
-        return members.lower_bound([&](PtrInterface& other) {
-            auto const hash = members.key_comp().table->reversedHash(other);
-            return hash == reversedHash ? precedesAmongEqualHashes(other) : hash < reversedHash;
-        });
+        return members.lower_bound(Probe<Precedes>{reversedHash, precedesAmongEqualHashes});
     }
     Place placeAt(std::uint32_t bucket, Members::const_iterator at) const noexcept {
-        return {bucket, at == members.begin() ? nullptr : *std::prev(at),
-                at == members.end() ? nullptr : *at};
+        return {bucket, at == members.begin() ? nullptr : std::prev(at)->member,
+                at == members.end() ? nullptr : at->member};
     }
 
     Members members;
@@ -145,7 +158,7 @@ void HashMapGeneric::newMemberG(PtrInterface* member, void const* key) {
         throwNameInUseException("the collection already has a member with that key");
     // The index takes the member before the chain does, since it may fail to.
     if (index) [[unlikely]]
-        index->members.emplace_hint(at, member);
+        index->members.insert(at, {reversedHash, member});
     else if (chainLength(place.bucket) >= longestChain) [[unlikely]]
         indexBucket(place.bucket, *member);
     exchangeLink(*member, exchangeAt(place, member));
@@ -158,11 +171,11 @@ void HashMapGeneric::indexBucket(std::uint32_t bucket, PtrInterface& newcomer) {
     auto& crowd = this->crowd();
     auto fresh = crowd ? nullptr : std::make_unique<Crowd>();
     auto& indexes = (crowd ? *crowd : *fresh).indexes;
-    auto& members = indexes.try_emplace(bucket, *table_).first->second.members;
+    auto& index = indexes.try_emplace(bucket, *table_).first->second;
     try {
-        members.insert(&newcomer);
+        index.members.insert(index.entryOf(newcomer));
         for (auto* member = head(bucket); member; member = table_->link(*member).next())
-            members.insert(members.end(), member);
+            index.members.insert(index.members.end(), index.entryOf(*member));
     } catch (...) {
         indexes.erase(bucket);
         throw;
@@ -219,7 +232,9 @@ void HashMapGeneric::grow() {
         auto& members = lowerNode.mapped().members;
         auto upperNode = indexes.extract(lower + 1);
         auto& upper = upperNode.mapped().members;
-        for (auto at = heads_[lower + 1] ? members.find(head(lower + 1)) : members.end();
+        auto* const upperHead = head(lower + 1);
+        for (auto at = upperHead ? members.find(lowerNode.mapped().entryOf(*upperHead))
+                                 : members.end();
              at != members.end();)
             upper.insert(upper.end(), members.extract(at++));
         if (keepsIndex(upperNode.mapped()))
@@ -241,8 +256,8 @@ bool HashMapGeneric::deleteMember(PtrInterface* member) noexcept {
     Place place{};
     if (index) [[unlikely]] {
         auto& members = index->members;
-        auto const at = members.find(member);
-        if (at == members.end() || *at != member)
+        auto const at = members.find({reversedHash, member});
+        if (at == members.end() || at->member != member)
             return false;
         place = index->placeAt(bucket, at);
         members.erase(at);
@@ -314,9 +329,9 @@ PtrInterface* HashMapGeneric::findG(void const* key, std::uint32_t reversedHash,
     if (auto const* const index = indexOf(bucket)) {
         auto const at = index->lowerBound(
             reversedHash, [&](PtrInterface& other) { return std::is_lt(compareKey(other, key)); });
-        return at != index->members.end() && table_->reversedHash(**at) == reversedHash &&
-                       std::is_eq(compareKey(**at, key))
-                   ? *at
+        return at != index->members.end() && at->reversedHash == reversedHash &&
+                       std::is_eq(compareKey(*at->member, key))
+                   ? at->member
                    : nullptr;
     }
     auto* member = head(bucket);
