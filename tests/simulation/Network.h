@@ -16,8 +16,9 @@
 namespace Simulation {
 
 /// A link between two processes that stalls, cuts its deliveries, and can be dropped and made
-/// again. It runs over in-memory pipes, or over a pair of non-blocking sockets with small buffers.
-/// As in a real event loop, an end is pumped only while it has input or wants to write.
+/// again, or ended as a program should end it. It runs over in-memory pipes, or over a pair of
+/// non-blocking sockets with small buffers. As in a real event loop, an end is pumped only while
+/// it has input or wants to write.
 class Connection {
 public:
     using Link = Zym::NboAttrLog::Link;
@@ -60,6 +61,20 @@ public:
         }
     }
 
+    /// Ends the connection as a program should: an end that ends it sends what it has, shuts down
+    /// its writing side and reads to the peer's end of stream; the other end does so once its
+    /// link has seen the end of stream. One end or both may begin, while changes are under way.
+    void end() {
+        if (isEnding())
+            return;
+        auto const which = random_.below(3);
+        for (std::size_t end = 0; end < 2; ++end)
+            if (which == 2 || which == end)
+                ends_[end].phase = Phase::sending;
+        for (std::size_t end = 0; end < 2; ++end)
+            proceed(end);
+    }
+
     /// One end gets a turn, under new conditions.
     void step() {
         auto const end = random_.below(2);
@@ -81,7 +96,12 @@ public:
         return serve(1) || firstWasDue;
     }
 
-    bool isOpen() const { return first().isOpen() && second().isOpen(); }
+    /// False once a link has closed with an error, or the connection has ended in order.
+    bool isOpen() const {
+        return error().empty() &&
+               (isEnding() ? ends_[0].phase != Phase::done || ends_[1].phase != Phase::done
+                           : first().isOpen() && second().isOpen());
+    }
     Zym::String8 error() const { return first().error() + second().error(); }
     Link& first() const { return *ends_[0].link; }
     Link& second() const { return *ends_[1].link; }
@@ -107,13 +127,25 @@ public:
     }
 
 private:
+    /// How far an end has come in ending the connection.
+    enum class Phase {
+        running, ///< It has not begun, and will when its link sees the peer's end of stream.
+        sending, ///< It waits until its link has nothing more to write.
+        shut,    ///< Its writing side is shut down, and it reads to the end.
+        done,    ///< Its link has closed, and so has its side of the connection.
+    };
+
     struct End {
         std::unique_ptr<Link> link;
         std::shared_ptr<Support::Pipe> in; ///< Over pipes, what it reads.
         int socket = -1;                   ///< Over sockets, its descriptor.
+        Phase phase = Phase::running;
     };
 
     bool isOverPipes() const { return ends_[0].in != nullptr; }
+    bool isEnding() const {
+        return ends_[0].phase != Phase::running || ends_[1].phase != Phase::running;
+    }
 
     void connectPipes() {
         Support::LinkPair::Link::Side const sides[] = {Link::Side::first, Link::Side::second};
@@ -147,6 +179,7 @@ private:
             end.in.reset();
             if (end.socket >= 0)
                 ::close(std::exchange(end.socket, -1));
+            end.phase = Phase::running;
         }
     }
 
@@ -158,6 +191,14 @@ private:
         return ::poll(&watch, 1, 0) > 0;
     }
 
+    /// Whether all that the peer sent has been read, up to its end of stream.
+    bool hasReadAll(End const& end) const {
+        if (end.in)
+            return end.in->bytes.empty() && end.in->ended;
+        char byte = 0;
+        return ::recv(end.socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    }
+
     bool serve(std::size_t which) {
         auto& end = ends_[which];
         auto& link = *end.link;
@@ -167,7 +208,33 @@ private:
             EXPECT_TRUE(moved || !link.wantsToWrite() || !link.demuxer()->out()->pending().empty())
                 << "a link that got nothing done has more to do than to send";
         }
+        proceed(which);
         return isDue;
+    }
+
+    /// Takes the steps of an ending that are due at this end.
+    void proceed(std::size_t which) {
+        auto& end = ends_[which];
+        auto& link = *end.link;
+        if (end.phase == Phase::sending && link.isOpen() && !link.wantsToWrite()) {
+            shutDownWriting(end, which);
+            end.phase = Phase::shut;
+        }
+        if (end.phase == Phase::done || link.isOpen() || !link.error().empty())
+            return;
+        // The link has ended in order, which it may do only once the peer has, too.
+        EXPECT_TRUE(hasReadAll(end))
+            << "end " << which << " stopped before the peer's end of stream";
+        if (end.phase != Phase::shut)
+            shutDownWriting(end, which);
+        end.phase = Phase::done;
+    }
+
+    void shutDownWriting(End& end, std::size_t which) {
+        if (end.in)
+            ends_[1 - which].in->ended = true;
+        else
+            ::shutdown(end.socket, SHUT_WR);
     }
 
     Random& random_;

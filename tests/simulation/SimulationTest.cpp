@@ -19,15 +19,17 @@ using Support::Dump;
 
 enum class Scenario { oneWriter, byTurns, twoPublishers, relay, hub, hubs, star, count };
 
+Scenario scenarioOf(std::uint32_t seed) {
+    return static_cast<Scenario>(seed % static_cast<unsigned>(Scenario::count));
+}
+
 /// Process 0 has a link to each of the others, but for two hubs: there process 0 and process 1 are
 /// linked, and each has two to four peers of its own. Each tree has an owner, which publishes it;
 /// the hubs pass it on to the rest. In a star, process 0 publishes every tree to three peers, and
 /// the owner of a tree is a peer that writes into its mirror.
 class World {
 public:
-    explicit World(std::uint32_t seed)
-        : random_(seed),
-          scenario_(static_cast<Scenario>(seed % static_cast<unsigned>(Scenario::count))) {
+    explicit World(std::uint32_t seed) : random_(seed), scenario_(scenarioOf(seed)) {
         bool const longStrings = random_.oneIn(4);
         linkUp();
         while (processes_.size() != links_.size() + 1)
@@ -160,7 +162,7 @@ private:
         } else if (random_.oneIn(5)) {
             process.lookAround();
         } else if (random_.oneIn(40) && !secondWrites_ && !writesInMirror(link)) {
-            reconnect(link);
+            random_.oneIn(2) ? reconnect(link) : connections_[link].end();
         } else if (random_.oneIn(10)) {
             connections_[link].run();
         } else {
@@ -180,15 +182,18 @@ private:
         forbidEchoes(link);
     }
 
-    /// One thing may close a link: a peer of a hub sends back a parent that it was told to
-    /// release, and its children have a parent at the other end already, thanks to another link.
+    /// A connection that has ended in order is made again. One thing may close a link: a peer of
+    /// a hub sends back a parent that it was told to release, and its children have a parent at
+    /// the other end already, thanks to another link.
     void repair(std::size_t link) {
         auto const& connection = connections_[link];
         if (connection.isOpen())
             return;
-        EXPECT_TRUE(isHub()) << connection.error();
-        EXPECT_THAT(connection.error().c_str(), testing::HasSubstr("still has a parent"));
-        ++closings_[connection.isOverSockets()];
+        if (!connection.error().empty()) {
+            EXPECT_TRUE(isHub()) << connection.error();
+            EXPECT_THAT(connection.error().c_str(), testing::HasSubstr("still has a parent"));
+            ++closings_[connection.isOverSockets()];
+        }
         secondWritesIs(false);
         reconnect(link);
         if (writesInMirror(link))
@@ -287,11 +292,16 @@ std::uint32_t setting(char const* name, std::uint32_t otherwise) {
     return text ? static_cast<std::uint32_t>(std::stoul(text)) : otherwise;
 }
 
-TEST(Simulation, TreesAgreeOnceTheLinksAreQuiet) {
+/// Each scenario is a test of its own, so that they run side by side. A seed chooses its scenario.
+class Simulation : public testing::TestWithParam<Scenario> {};
+
+TEST_P(Simulation, TreesAgreeOnceTheLinksAreQuiet) {
     auto const first = setting("ZELMO_FIRST_SEED", 0);
     auto const end = first + setting("ZELMO_SEEDS", 1000);
     std::array<unsigned, 2> closings{};
     for (auto seed = first; seed != end && !HasFailure(); ++seed) {
+        if (scenarioOf(seed) != GetParam())
+            continue;
         SCOPED_TRACE("ZELMO_FIRST_SEED=" + std::to_string(seed));
         World world(seed);
         world.run();
@@ -301,6 +311,18 @@ TEST(Simulation, TreesAgreeOnceTheLinksAreQuiet) {
     std::cout << "A child that still had a parent closed a link " << closings[0]
               << " times over pipes and " << closings[1] << " times over sockets.\n";
 }
+
+std::string nameOf(testing::TestParamInfo<Scenario> const& info) {
+    static constexpr char const* names[] = {"oneWriter", "byTurns", "twoPublishers", "relay",
+                                            "hub",       "hubs",    "star"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Simulation,
+                         testing::Values(Scenario::oneWriter, Scenario::byTurns,
+                                         Scenario::twoPublishers, Scenario::relay, Scenario::hub,
+                                         Scenario::hubs, Scenario::star),
+                         nameOf);
 
 } // namespace
 } // namespace Simulation
