@@ -93,8 +93,31 @@ void Changes::driveController() {
     Name const name = random_.among({"a", "c"});
     auto const seen = std::exchange(lastSeen_, trees_.controllers->fanController(name));
     trees_.controllerStates->fanControllerDel(name);
-    if (seen && !trees_.controllerStates->fanController(name) && random_.oneIn(2))
+    if (trees_.controllerStates->fanController(name))
+        return;
+    if (random_.oneIn(4))
+        driveOwnController(name);
+    else if (seen && random_.oneIn(2))
         trees_.controllerStates->fanControllerIs(name, seen);
+}
+
+/// A controller of no tree is made anew on each link, and so is its fan, which refers to entities
+/// of no tree and to a pin of the status.
+void Changes::driveOwnController(Name const& name) {
+    using namespace Hardware::FanController;
+    using namespace Environment;
+    auto const config = make<SmbusControllerConfig>(name, "model", nullptr, Fru::GenerationId(2));
+    bool const fanFirst = random_.oneIn(2);
+    auto const addFan = [&](Ptr<Hardware::Gpio::PinStatus> const& pin) {
+        config->fanConfigIs("front", FanId(1), FanConfigGroupId(3), 9000, 2,
+                            make<Cooling::FanConfig>("front"), make<Cooling::FanStatus>("front"),
+                            true, 4, 5, pin);
+    };
+    if (fanFirst)
+        addFan(nullptr);
+    auto const status = trees_.controllerStates->fanControllerIs(name, config);
+    if (!fanFirst)
+        addFan(status->gpioIs("on", Hardware::Gpio::PinId(1), 1));
 }
 
 Ptr<Entity> Changes::anyInTheTrees() {

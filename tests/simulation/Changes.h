@@ -34,6 +34,7 @@ private:
     using Any = Zym::Ptr<Zym::GenericIf>;
     using Entities = std::vector<Zym::Ptr<Zym::Entity>>;
 
+    void driveOwnController(Zym::Name const& name);
     void keepFew(Entities& entities);
     void change(Zym::GenericIf& entity, Zym::ZymAttr const& attr);
     void instantiate(Zym::GenericIf& owner, Zym::ZymAttr const& attr);

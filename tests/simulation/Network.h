@@ -24,11 +24,12 @@ public:
     using Link = Zym::NboAttrLog::Link;
 
     /// The first end publishes some of the four trees, and the second end the others. On a
-    /// protected link, only its publisher may write a tree.
+    /// protected link, only its publisher may write a tree. With `mixedSides`, each connection
+    /// gives the first end either side of the link.
     Connection(Random& random, Support::Trees const& first, Support::Trees const& second,
-               TreeSet publishedByFirst, bool isProtected)
+               TreeSet publishedByFirst, bool isProtected, bool mixedSides = false)
         : random_(random), first_(first), second_(second), publishedByFirst_(publishedByFirst),
-          isProtected_(isProtected) {
+          isProtected_(isProtected), mixedSides_(mixedSides) {
         reconnect();
     }
     Connection(Connection const&) = delete;
@@ -38,6 +39,9 @@ public:
     /// Whatever was in flight is lost.
     void reconnect() {
         disconnect();
+        sides_ = {Link::Side::first, Link::Side::second};
+        if (mixedSides_ && random_.oneIn(2))
+            std::swap(sides_[0], sides_[1]);
         if (random_.oneIn(3))
             connectSockets();
         else
@@ -148,14 +152,13 @@ private:
     }
 
     void connectPipes() {
-        Support::LinkPair::Link::Side const sides[] = {Link::Side::first, Link::Side::second};
         auto const softLimit = random_.among<std::size_t>({1, 1, 60, 400, 1 << 18});
         for (auto& end : ends_)
             end.in = std::make_shared<Support::Pipe>();
         for (std::size_t end = 0; end < 2; ++end)
             ends_[end].link = std::make_unique<Link>(
                 std::make_unique<Support::PipeTransport>(ends_[end].in, ends_[1 - end].in),
-                sides[end], softLimit);
+                sides_[end], softLimit);
     }
 
     void connectSockets() {
@@ -169,8 +172,8 @@ private:
             }
         ends_[0].socket = sockets[0];
         ends_[1].socket = sockets[1];
-        ends_[0].link = std::make_unique<Link>(sockets[0], Link::Side::first);
-        ends_[1].link = std::make_unique<Link>(sockets[1], Link::Side::second);
+        ends_[0].link = std::make_unique<Link>(sockets[0], sides_[0]);
+        ends_[1].link = std::make_unique<Link>(sockets[1], sides_[1]);
     }
 
     void disconnect() {
@@ -242,6 +245,8 @@ private:
     Support::Trees const& second_;
     TreeSet publishedByFirst_;
     bool isProtected_;
+    bool mixedSides_;
+    std::array<Link::Side, 2> sides_{};
     std::array<End, 2> ends_;
 };
 

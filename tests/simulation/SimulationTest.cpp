@@ -26,7 +26,8 @@ Scenario scenarioOf(std::uint32_t seed) {
 /// Process 0 has a link to each of the others, but for two hubs: there process 0 and process 1 are
 /// linked, and each has two to four peers of its own. Each tree has an owner, which publishes it;
 /// the hubs pass it on to the rest. In a star, process 0 publishes every tree to three peers, and
-/// the owner of a tree is a peer that writes into its mirror.
+/// the owner of a tree is a peer that writes into its mirror; each connection of a star gives the
+/// hub either side of its link.
 class World {
 public:
     explicit World(std::uint32_t seed) : random_(seed), scenario_(scenarioOf(seed)) {
@@ -51,7 +52,7 @@ public:
             bool const isStar = scenario_ == Scenario::star;
             connections_.emplace_back(random_, processes_[first].trees, processes_[second].trees,
                                       isStar ? TreeSet().set() : writtenOn(link, true),
-                                      isProtected && !(isStar && writesInMirror(link)));
+                                      isProtected && !(isStar && writesInMirror(link)), isStar);
             forbidEchoes(link);
         }
     }
