@@ -98,8 +98,16 @@ HashMapGeneric::Place HashMapGeneric::locate(std::uint32_t reversedHash,
     auto const bucket = bucketOf(reversedHash);
     if (auto const* const index = indexOf(bucket)) [[unlikely]]
         return index->placeAt(bucket, index->lowerBound(reversedHash, precedesAmongEqualHashes));
+    return walk(reversedHash, precedesAmongEqualHashes);
+}
+
+/// The same along the chain of a bucket that has no index.
+template <class Precedes>
+HashMapGeneric::Place HashMapGeneric::walk(std::uint32_t reversedHash,
+                                           Precedes precedesAmongEqualHashes) const noexcept {
+    auto const bucket = bucketOf(reversedHash);
     Place place{bucket, nullptr, heads_ ? head(bucket) : nullptr};
-    while (place.after) {
+    for (; place.after; ++place.passed) {
         auto const hash = table_->reversedHash(*place.after);
         if (hash == reversedHash ? !precedesAmongEqualHashes(*place.after) : hash > reversedHash)
             break;
@@ -124,6 +132,15 @@ Ptr<PtrInterface> HashMapGeneric::exchangeLink(PtrInterface& member,
 Ptr<PtrInterface> HashMapGeneric::exchangeAt(Place const& place, Ptr<PtrInterface> next) noexcept {
     return place.before ? exchangeLink(*place.before, std::move(next))
                         : std::exchange(heads_[place.bucket], std::move(next));
+}
+
+/// Whether the chain of a place that a walk found holds `longestChain` members.
+bool HashMapGeneric::isFull(Place const& place) const noexcept {
+    auto length = place.passed;
+    for (auto* member = place.after; member && length < longestChain;
+         member = table_->link(*member).next())
+        ++length;
+    return length >= longestChain;
 }
 
 /// The members of a bucket's chain, counted up to one more than `longestChain`.
@@ -152,14 +169,14 @@ void HashMapGeneric::newMemberG(PtrInterface* member, void const* key) {
         at = index->lowerBound(reversedHash, precedes);
         place = index->placeAt(bucketOf(reversedHash), at);
     } else {
-        place = locate(reversedHash, precedes);
+        place = walk(reversedHash, precedes);
     }
     if (place.after && std::is_eq(table_->compareKey(*place.after, key)))
         throwNameInUseException("the collection already has a member with that key");
     // The index takes the member before the chain does, since it may fail to.
     if (index) [[unlikely]]
         index->members.insert(at, {reversedHash, member});
-    else if (chainLength(place.bucket) >= longestChain) [[unlikely]]
+    else if (isFull(place)) [[unlikely]]
         indexBucket(place.bucket, *member);
     exchangeLink(*member, exchangeAt(place, member));
     ++size_;
@@ -264,7 +281,7 @@ bool HashMapGeneric::deleteMember(PtrInterface* member) noexcept {
         if (members.size() <= longestChain / 2)
             dropIndex(bucket);
     } else {
-        place = locate(reversedHash, [&](PtrInterface& other) { return &other != member; });
+        place = walk(reversedHash, [&](PtrInterface& other) { return &other != member; });
         if (place.after != member)
             return false;
     }

@@ -110,6 +110,7 @@ private:
         std::uint32_t bucket;
         PtrInterface* before;
         PtrInterface* after;
+        std::uint32_t passed = 0; ///< The members before it, where a walk found it.
     };
 
     /// What the block of the heads holds before them, in the room that an array's count would take:
@@ -128,10 +129,13 @@ private:
 
     template <class Precedes>
     Place locate(std::uint32_t reversedHash, Precedes precedesAmongEqualHashes) const noexcept;
+    template <class Precedes>
+    Place walk(std::uint32_t reversedHash, Precedes precedesAmongEqualHashes) const noexcept;
     PtrInterface* firstFrom(Place const& place, int* bucket) const noexcept;
     Ptr<PtrInterface> exchangeLink(PtrInterface& member, Ptr<PtrInterface> next) const noexcept;
     Ptr<PtrInterface> exchangeAt(Place const& place, Ptr<PtrInterface> next) noexcept;
     std::uint32_t chainLength(std::uint32_t bucket) const noexcept;
+    bool isFull(Place const& place) const noexcept;
     void indexBucket(std::uint32_t bucket, PtrInterface& newcomer);
     void dropIndex(std::uint32_t bucket) noexcept;
     void grow();
