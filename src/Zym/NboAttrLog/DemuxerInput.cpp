@@ -99,10 +99,17 @@ void Demuxer::apply(Bytes record) {
 }
 
 /// After `header`'s record was refused: the entity that it would have made known is refused too,
-/// unless another entity of this link has its id, or the link has failed.
+/// unless the link has failed. A member that this link knows under that id stays, although a
+/// transfer that its announcement was part of has marked it for deletion.
 void Demuxer::rememberRefusal(MsgHeader const& header, Bytes payload) {
     auto const id = madeKnownBy(header, payload);
-    if (state_ != open || !id.isAssigned() || id == linkEntityId || isOwn(id) || reactor(id))
+    if (state_ != open || !id.isAssigned() || id == linkEntityId)
+        return;
+    if (auto* const held = reactor(id)) {
+        held->zym_bitSet().flagIs(Flag::resyncMarked, false);
+        return;
+    }
+    if (isOwn(id))
         return;
     if (refused_.size() >= maxRefusedIds && !refused_.contains(id))
         return fail(

@@ -67,4 +67,25 @@ TEST_P(Refusal, TheRestOfTheTreesArrivesAndSoDoLaterChangesAlsoAfterAReconnect) 
     EXPECT_FALSE(again.failures.empty());
 }
 
+using Transfer = LeakChecked;
+
+TEST_F(Transfer, AMemberWhoseAnnouncementInItIsRefusedStaysAndTakesLaterChanges) {
+    Trees const here, there;
+    here.populate();
+    Connection link;
+    for (std::size_t root = 0; root != 4; ++root)
+        link.share(here.roots()[root], there.roots()[root]);
+    ASSERT_TRUE(link.run());
+
+    auto const descriptor = here.controllers->ivroDesc("bus");
+    descriptor->orlixAccelIdIs(OrlixAccelId(0x80));
+    adapterOn(link.first, here.controllers)->doThis(); // Its collections are sent whole again.
+    ASSERT_TRUE(link.run());
+    EXPECT_TRUE(there.controllers->ivroDesc("bus"));
+    descriptor->orlixAccelIdIs(OrlixAccelId(5));
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(Dump::of(there.roots()), Dump::of(here.roots()));
+    EXPECT_THAT(link.failures.at(0).reason.c_str(), HasSubstr("OrlixAccelId"));
+}
+
 } // namespace
