@@ -1,5 +1,10 @@
 #include <simulation/Changes.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
 namespace Simulation {
 
 using namespace Zym;
@@ -23,6 +28,77 @@ void collect(Ptr<Entity> const& entity, std::vector<Ptr<Entity>>& all) {
             collect((*it)->obj(), all);
     }
 }
+
+/// An identifier that a peer refuses outside `min` to `max`.
+struct Range {
+    ZymType const* type;
+    unsigned min, max;
+    char const* refusal;
+};
+
+template <class Id>
+Range rangeOf() {
+    static_assert(sizeof(typename Id::Representation) == 1, "isOutOfRange reads one byte");
+    return {Id::_fwkType(), Id::min, Id::max, Id::rangeError};
+}
+
+std::span<Range const> ranges() {
+    using namespace Hardware;
+    static std::array const all{rangeOf<FanLabel>(), rangeOf<OrlixAccelId>(), rangeOf<SmbusId>(),
+                                rangeOf<FanController::FanId>(),
+                                rangeOf<FanController::FanConfigGroupId>()};
+    return all;
+}
+
+Range const* rangeOf(ZymType const& type) {
+    for (auto const& range : ranges())
+        if (range.type == &type)
+            return &range;
+    return nullptr;
+}
+
+/// Whether a value or key of `attr` can be, or refer to, what a peer refuses.
+bool mayMentionRefused(ZymAttr const& attr) {
+    auto const may = [](ZymType const* type) {
+        return type && (type->typeFlags().isEntity || rangeOf(*type));
+    };
+    return may(attr.valueType()) || may(attr.keyType());
+}
+
+/// Which entities a peer refuses: those with an identifier out of range, or a reference to a
+/// refused entity, among their constructor arguments, the members of refused entities, and those
+/// that a link has refused for what they were when they were made known to it.
+class Refusals {
+public:
+    explicit Refusals(std::function<bool(Entity const&)> const& hasBeenRefused)
+        : hasBeenRefused_(hasBeenRefused) {}
+
+    bool mentionsRefused(GenericIf const* value) {
+        if (!value)
+            return false;
+        return value->obj() ? isRefused(*value->obj()) : Changes::isOutOfRange(*value);
+    }
+
+    bool isRefused(Entity const& entity) {
+        auto const [at, isNew] = refused_.emplace(&entity, false);
+        if (!isNew)
+            return at->second;
+        auto const parent = entity.parent();
+        bool refused =
+            hasBeenRefused_(entity) || (parent && !narrow<Dir>(parent) && isRefused(*parent));
+        auto const any = box(Ptr<Entity>(const_cast<Entity*>(&entity)), true);
+        for (auto const& attr : entity.fwkType()->attributeQ())
+            if (!refused && (attr->flags().first & AttrAccess::constructorArgument) != 0 &&
+                mayMentionRefused(*attr))
+                refused =
+                    mentionsRefused(any->attributeOp({attr->id(), 0}, nullptr, nullptr).get());
+        return refused_[&entity] = refused;
+    }
+
+private:
+    std::function<bool(Entity const&)> const& hasBeenRefused_;
+    std::map<Entity const*, bool> refused_;
+};
 
 /// An entity without a parent, of one of the types that no collection owns.
 Ptr<Entity> looseEntity(ZymType const& type, Name const& name) {
@@ -181,6 +257,8 @@ Changes::Any Changes::anyOf(ZymType const& type) {
     if (type.typeFlags().isEntity)
         return anyEntity(type);
     unsigned const number = 1 + random_.below(2);
+    if (auto const* const range = rangeOf(type); range && givesOutOfRange_ && random_.oneIn(20))
+        return type.genericIf(valueToStrep(range->min == 0 ? range->max + 1 : 0U), false);
     if (type.typeFlags().isEnumType)
         return type.genericIf(&number, false); // Not always an enumerator.
     if (&type == Builtin<bool>::_fwkType())
@@ -216,6 +294,66 @@ String8 Changes::anyText(bool mayBeLong) {
     auto const size =
         mayBeLong && !random_.oneIn(3) ? 30'000 + random_.below(400'000) : random_.below(2);
     return std::string(size, random_.among({'p', 'q'}));
+}
+
+bool Changes::isOutOfRange(GenericIf const& value) {
+    auto const* const range = rangeOf(*value.type());
+    if (!range)
+        return false;
+    auto const number = *static_cast<std::uint8_t const*>(value.voidPtrIs(value.type()));
+    return number < range->min || number > range->max;
+}
+
+bool Changes::isRefusal(String8 const& reason) {
+    auto const text = reason.view();
+    return text.starts_with("reference to the refused entity id") ||
+           std::any_of(ranges().begin(), ranges().end(),
+                       [&](Range const& range) { return text == range.refusal; });
+}
+
+void Changes::addRefused(std::span<Ptr<Entity> const> roots,
+                         std::function<bool(Entity const&)> const& hasBeenRefused,
+                         Support::Dump::Hidden& hidden) {
+    Refusals refusals(hasBeenRefused);
+    std::vector<Ptr<Entity>> unvisited(roots.begin(), roots.end());
+    std::set<Entity const*> seen;
+    for (auto const& root : roots)
+        seen.insert(root.get());
+    // What is hidden is not followed, for a copy need not have it.
+    auto const follow = [&](Ptr<GenericIf> const& value) {
+        if (value && value->obj() && seen.insert(value->obj()).second)
+            unvisited.emplace_back(value->obj());
+    };
+    while (!unvisited.empty()) {
+        auto const entity = std::move(unvisited.back());
+        unvisited.pop_back();
+        auto const any = box(entity, true);
+        auto const path = Support::Dump::pathOf(*entity);
+        for (auto const& attr : entity->fwkType()->attributeQ()) {
+            auto const flags = attr->flags().first;
+            if ((flags & (AttrAccess::notifying | AttrAccess::constructorArgument)) == 0 ||
+                !mayMentionRefused(*attr))
+                continue;
+            auto const place = path + " " + attr->name().c_str();
+            if (!attr->keyType()) {
+                auto const value = any->attributeOp({attr->id(), 0}, nullptr, nullptr);
+                if (refusals.mentionsRefused(value.get()))
+                    hidden.insert(place);
+                else
+                    follow(value);
+                continue;
+            }
+            for (auto it = any->attributeIteratorConst(attr->id()); it; ++it) {
+                if (refusals.mentionsRefused(it.key().get()) ||
+                    refusals.mentionsRefused((*it).get())) {
+                    hidden.insert(place + " " + it.key()->strRep().c_str());
+                } else {
+                    follow(it.key());
+                    follow(*it);
+                }
+            }
+        }
+    }
 }
 
 } // namespace Simulation

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <simulation/Random.h>
+#include <support/Dump.h>
 #include <support/Trees.h>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,6 +32,22 @@ public:
     /// Lets go of the entities that it holds.
     void forget();
 
+    // Some programs now and then give an identifier that is out of the range that a peer takes.
+    // These say what the peers then rightly refuse.
+
+    bool givesOutOfRange() const { return givesOutOfRange_; }
+    static bool isOutOfRange(Zym::GenericIf const& value);
+    /// Whether a link's failure is the refusal of such an identifier, or of a reference to what
+    /// was refused for one.
+    static bool isRefusal(Zym::String8 const& reason);
+    /// Adds to `hidden` what a copy of the trees of `roots` may lack, or have otherwise, because
+    /// of such identifiers in them: members that a peer refuses, with whatever depends on them,
+    /// and attributes that refer to those or hold such an identifier. An entity that has left a
+    /// refused parent stays refused on that link while it keeps its id: `hasBeenRefused` tells.
+    static void addRefused(std::span<Zym::Ptr<Zym::Entity> const> roots,
+                           std::function<bool(Zym::Entity const&)> const& hasBeenRefused,
+                           Support::Dump::Hidden& hidden);
+
 private:
     using Any = Zym::Ptr<Zym::GenericIf>;
     using Entities = std::vector<Zym::Ptr<Zym::Entity>>;
@@ -45,6 +63,7 @@ private:
     Random& random_;
     Support::Trees const& trees_;
     bool longStrings_;
+    bool givesOutOfRange_ = random_.oneIn(12);
 
     Entities held_; ///< Its own, which it goes on changing.
     Entities remembered_;

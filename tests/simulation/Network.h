@@ -47,8 +47,10 @@ public:
         else
             connectPipes();
         for (auto& end : ends_)
-            end.link->failureHandlerIs(
-                [](auto const& failure) { ADD_FAILURE() << failure.reason; });
+            end.link->failureHandlerIs([](auto const& failure) {
+                if (!Changes::isRefusal(failure.reason))
+                    ADD_FAILURE() << failure.reason;
+            });
         auto const firstRoots = first_.roots();
         auto const secondRoots = second_.roots();
         auto const offset = random_.below(4);
@@ -110,6 +112,15 @@ public:
     Link& first() const { return *ends_[0].link; }
     Link& second() const { return *ends_[1].link; }
     bool isOverSockets() const { return !isOverPipes(); }
+    /// Whether an end has refused `entity`, which the other end made known to it.
+    bool hasRefused(Zym::Entity const& entity) const {
+        for (std::size_t end = 0; end < 2; ++end) {
+            auto const adapter = entity.zymNboAttrLogSa(ends_[end].link->demuxer()->out());
+            if (adapter && ends_[1 - end].link->demuxer()->isRefused(adapter->entityId()))
+                return true;
+        }
+        return false;
+    }
 
     /// Shows `see` the header of each record that an end writes from now on, until a reconnect.
     /// Over sockets, the link writes to the socket itself, and this sees nothing.

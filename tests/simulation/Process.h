@@ -63,6 +63,8 @@ public:
         changes_.forget();
     }
 
+    bool givesOutOfRange() const { return changes_.givesOutOfRange(); }
+
     Support::Trees const trees;
     TreeSet writes;
 

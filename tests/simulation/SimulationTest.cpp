@@ -251,10 +251,26 @@ private:
         }
     }
 
+    bool givesOutOfRange() const {
+        return std::any_of(processes_.begin(), processes_.end(),
+                           [](auto const& process) { return process.givesOutOfRange(); });
+    }
+
+    /// Whatever was rightly refused, and what depends on it, may differ.
     void expectAgreement() const {
-        auto const expected = Dump::of(processes_[0].trees.roots());
+        auto const hasBeenRefused = [this](Zym::Entity const& entity) {
+            return std::any_of(
+                connections_.begin(), connections_.end(),
+                [&](auto const& connection) { return connection.hasRefused(entity); });
+        };
+        Dump::Hidden refused;
+        if (givesOutOfRange())
+            for (auto const& process : processes_)
+                Changes::addRefused(process.trees.roots(), hasBeenRefused, refused);
+        auto const expected = Dump::of(processes_[0].trees.roots(), refused);
         for (std::size_t peer = 1; peer < processes_.size(); ++peer)
-            ASSERT_EQ(expected, Dump::of(processes_[peer].trees.roots())) << "process " << peer;
+            ASSERT_EQ(expected, Dump::of(processes_[peer].trees.roots(), refused))
+                << "process " << peer;
     }
 
     void expectNothingLeft() {
@@ -266,6 +282,13 @@ private:
                     process.trees.empty(process.trees.roots()[tree]);
         }
         ASSERT_NO_FATAL_FAILURE(settle());
+        // A member that was refused stays where it was made until a new link brings the
+        // publisher's state.
+        if (givesOutOfRange()) {
+            for (std::size_t link = 0; link < connections_.size(); ++link)
+                reconnect(link);
+            ASSERT_NO_FATAL_FAILURE(settle());
+        }
         ASSERT_NO_FATAL_FAILURE(expectAgreement());
         for (auto& connection : connections_) {
             EXPECT_EQ(connection.first().demuxer()->reactors(), 4U);
