@@ -67,7 +67,8 @@ struct Trees {
 void run(Link& link, int socket, std::function<bool()> const& done) {
     for (bool moved = true; link.isOpen() && (link.wantsToWrite() || !done());
          moved = link.pump()) {
-        pollfd watch{socket, static_cast<short>(POLLIN | (link.wantsToWrite() ? POLLOUT : 0)), 0};
+        auto const events = (link.wantsToRead() ? POLLIN : 0) | (link.wantsToWrite() ? POLLOUT : 0);
+        pollfd watch{socket, static_cast<short>(events), 0};
         if (!moved && poll(&watch, 1, 10'000) == 0)
             throw std::runtime_error("the peer has fallen silent");
     }

@@ -216,7 +216,8 @@ private:
     bool serve(std::size_t which) {
         auto& end = ends_[which];
         auto& link = *end.link;
-        bool const isDue = link.isOpen() && (isReadable(end) || link.wantsToWrite());
+        bool const isDue =
+            link.isOpen() && ((link.wantsToRead() && isReadable(end)) || link.wantsToWrite());
         if (isDue) {
             bool const moved = link.pump();
             EXPECT_TRUE(moved || !link.wantsToWrite() || !link.demuxer()->out()->pending().empty())

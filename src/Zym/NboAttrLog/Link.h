@@ -17,8 +17,8 @@ public:
 };
 
 /// One end of a connection over which entity trees are mirrored. It has no thread and no event
-/// loop: the program polls the descriptor, for output too while `wantsToWrite()`, and calls
-/// `pump()`.
+/// loop: the program polls the descriptor, for input while `wantsToRead()` and for output while
+/// `wantsToWrite()`, and calls `pump()`.
 ///
 /// Either end may change a tree, but writes that cross on the wire are not reconciled, and an
 /// entity's first state counts as a write. The peer's bytes are not trusted, but the peer is not
@@ -58,6 +58,10 @@ public:
     /// Whether `pump()` has work without new input: bytes to send, a flow to try, or a record that
     /// is still to be applied. Any change to any tree can make it true, so ask before each poll.
     bool wantsToWrite() const noexcept;
+    /// Whether `pump()` still reads. It is false once the peer's end of stream has been read, while
+    /// the link writes out what it has buffered: a socket at its end of stream is always readable,
+    /// so polling it for input then would never sleep.
+    bool wantsToRead() const noexcept { return isOpen() && !inputHasEnded_; }
 
     /// A link closes by itself when the peer does, and when the two ends no longer agree.
     bool isOpen() const noexcept { return demuxer_->state() == Demuxer::open; }

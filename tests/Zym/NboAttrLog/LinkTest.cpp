@@ -195,6 +195,47 @@ TEST(Link, AResetIsAnErrorAndAnOrderlyEndIsNot) {
     }
 }
 
+TEST(Link, AfterThePeersEndOfStreamItWaitsForRoomWithoutPollingForInput) {
+    std::array<int, 2> ends{};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends.data()), 0);
+    int const small = 4096;
+    for (int const end : ends)
+        setsockopt(end, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    auto const published = Fan::statusFactory("slots");
+    auto const mirrored = Fan::statusFactory("slots");
+    Link here(ends[0], Link::Side::first);
+    Link there(ends[1], Link::Side::second);
+    here.publish(published);
+    there.mirror(mirrored);
+    published->slotStatusIs("slot1", nullptr);
+    while (!mirrored->slotStatus("slot1") || here.wantsToWrite() || there.wantsToWrite())
+        here.pump(), there.pump();
+
+    // The peer has nothing to write and shuts down, while a long string waits for room here.
+    std::string const text(200'000, 'z');
+    published->slotStatus("slot1")->confirmStrIs(text);
+    here.pump();
+    shutdown(ends[1], SHUT_WR);
+    for (int pumps = 0; here.wantsToRead() && pumps < 100; ++pumps)
+        here.pump();
+    ASSERT_TRUE(here.isOpen());
+    EXPECT_FALSE(here.wantsToRead());
+    EXPECT_TRUE(here.wantsToWrite());
+    pollfd watch{ends[0], eventsOf(here), 0};
+    EXPECT_EQ(poll(&watch, 1, 0), 0) << "the loop would not sleep";
+
+    // Once the peer reads, this end writes out the rest and ends; so does the peer, when this end
+    // closes its descriptor.
+    for (int pumps = 0; here.isOpen() && pumps < 100'000; ++pumps)
+        there.pump(), here.pump();
+    close(ends[0]);
+    EXPECT_TRUE(pumpUntil(there, ends[1], [] { return false; }));
+    EXPECT_EQ(here.error(), "");
+    EXPECT_EQ(there.error(), "");
+    EXPECT_TRUE(mirrored->slotStatus("slot1")->confirmStr() == text);
+    close(ends[1]);
+}
+
 TEST(Link, TwoEndsOfOneSideAreToldSo) {
     for (auto const& [publishes, error] : {
              std::pair{false,

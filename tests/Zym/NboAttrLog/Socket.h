@@ -7,12 +7,18 @@
 
 namespace Support {
 
+/// What the loop of a link polls its socket for.
+inline short eventsOf(Zym::NboAttrLog::Link const& link) noexcept {
+    return static_cast<short>((link.wantsToRead() ? POLLIN : 0) |
+                              (link.wantsToWrite() ? POLLOUT : 0));
+}
+
 /// Polls and pumps until `done()` and all is written, or the link closes. False after a long
 /// silence.
 template <class Done>
 bool pumpUntil(Zym::NboAttrLog::Link& link, int socket, Done done) {
     while (link.isOpen() && (link.wantsToWrite() || !done())) {
-        pollfd watch{socket, static_cast<short>(POLLIN | (link.wantsToWrite() ? POLLOUT : 0)), 0};
+        pollfd watch{socket, eventsOf(link), 0};
         if (poll(&watch, 1, 60'000) == 0)
             return false;
         link.pump();
