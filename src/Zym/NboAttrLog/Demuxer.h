@@ -170,6 +170,7 @@ private:
 
     // Input: DemuxerInput.cpp
     void applyEntityRecord(Adapter& adapter, MsgHeader const& header);
+    void refuse(Entity* entity, MsgHeader const& header, Bytes payload);
     void rememberRefusal(MsgHeader const& header, Bytes payload);
     void applyLinkRecord(MsgHeader const& header, Bytes payload);
     Ptr<Entity> applyCreationRecord();

@@ -93,9 +93,15 @@ void Demuxer::apply(Bytes record) {
     try {
         applyEntityRecord(*adapter, header);
     } catch (...) {
-        reportCurrentException(adapter->zymNotifierEntity(), header.attributeId);
-        rememberRefusal(header, payload);
+        refuse(adapter->zymNotifierEntity(), header, payload);
     }
+}
+
+/// Reports the exception that refused `header`'s record. What it made known is remembered first,
+/// for the failure handler may throw.
+void Demuxer::refuse(Entity* entity, MsgHeader const& header, Bytes payload) {
+    rememberRefusal(header, payload);
+    reportCurrentException(entity, header.attributeId);
 }
 
 /// After `header`'s record was refused: the entity that it would have made known is refused too,
@@ -147,8 +153,7 @@ void Demuxer::applyLinkRecord(MsgHeader const& header, Bytes payload) {
         else
             throwRangeException(format("the link has no record %d", id));
     } catch (...) {
-        reportCurrentException(nullptr, id);
-        rememberRefusal(header, payload);
+        refuse(nullptr, header, payload);
     }
     if (!created)
         return;

@@ -67,6 +67,38 @@ TEST_P(Refusal, TheRestOfTheTreesArrivesAndSoDoLaterChangesAlsoAfterAReconnect) 
     EXPECT_FALSE(again.failures.empty());
 }
 
+TEST_P(Refusal, AFailureHandlerThatThrowsLosesNoRefusal) {
+    for (auto const& trees : {here, expected})
+        trees.populate();
+    if (refusedAtFirst())
+        addRefused(here);
+    Connection link;
+    link.second.failureHandlerIs([&](Failure const& failure) {
+        link.failures.push_back(failure);
+        throw std::runtime_error("the handler gives up");
+    });
+    // What the handler throws leaves `pump()`, and the next one goes on.
+    auto const settle = [&]() -> testing::AssertionResult {
+        for (int tries = 0; tries != 1000; ++tries) {
+            try {
+                return link.run();
+            } catch (std::runtime_error const&) {
+            }
+        }
+        return testing::AssertionFailure() << "the handler never stops throwing";
+    };
+    for (std::size_t root = 0; root != 4; ++root)
+        link.share(here.roots()[root], there.roots()[root]);
+    ASSERT_TRUE(settle());
+    if (!refusedAtFirst()) {
+        addRefused(here);
+        ASSERT_TRUE(settle());
+    }
+    addAccepted(expected);
+    EXPECT_EQ(Dump::of(there.roots()), Dump::of(expected.roots()));
+    EXPECT_FALSE(link.failures.empty());
+}
+
 using Transfer = LeakChecked;
 
 TEST_F(Transfer, AMemberWhoseAnnouncementInItIsRefusedStaysAndTakesLaterChanges) {
