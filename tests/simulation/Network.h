@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
+#include <string_view>
 #include <system_error>
 
 namespace Simulation {
@@ -42,7 +44,10 @@ public:
         sides_ = {Link::Side::first, Link::Side::second};
         if (mixedSides_ && random_.oneIn(2))
             std::swap(sides_[0], sides_[1]);
-        if (random_.oneIn(3))
+        // The draw is made either way, so that forcing a transport leaves the other draws alone.
+        bool const overSockets = random_.oneIn(3);
+        static char const* const forced = std::getenv("ZELMO_TRANSPORT");
+        if (forced ? std::string_view(forced) == "sockets" : overSockets)
             connectSockets();
         else
             connectPipes();

@@ -1,6 +1,7 @@
 // Random changes to all four trees, mirrored under every fault that a connection can have.
 //
 // ZELMO_FIRST_SEED and ZELMO_SEEDS choose the seeds; a failure prints the one that replays it.
+// ZELMO_TRANSPORT=sockets or =pipes runs every link over that transport, to measure one alone.
 
 #include <simulation/Network.h>
 #include <support/Dump.h>
