@@ -94,7 +94,8 @@ public:
     void checkAnnouncedId(Entity const* member, EntityId const& id) const;
     /// The entity that holds `id`, if the peer may move it into a collection; null if the id is
     /// free or `member`'s. Raises `ProtocolException` for a root, and for one that has a parent,
-    /// unless that parent has none and lives on only until its releases are answered.
+    /// unless that parent has none and lives on only for the ids that name it: releases that await
+    /// their answers, and this link's binding of the peer's id.
     Ptr<Entity> orphanUnder(EntityId const& id, Entity const* member) const;
     /// Raises `NameInUseException` if `member` is, or until its release was, bound to another id
     /// than `id`: the peer has deleted it and made another.

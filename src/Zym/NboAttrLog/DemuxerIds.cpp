@@ -21,18 +21,20 @@ Ptr<ZymAttr const> collectionOf(Entity const& member, Entity const& owner) {
                          ZymAttr::AttrFlags(), id);
 }
 
-/// Whether only the releases of `entity`, on links that await their answers, keep it alive. It has
-/// no parent, is the root of no link, and nothing else holds it, so it dies with the last answer.
-bool livesOnlyForItsReleases(Entity const& entity) noexcept {
+/// Whether `entity` is as good as dead: it has no parent and is the root of no link, and all that
+/// holds it is the releases of its id that await answers, and `demuxer`'s binding of an id that its
+/// peer drew, which that peer gives up with its own copy of the entity.
+bool isAsGoodAsDead(Entity const& entity, Demuxer const& demuxer) noexcept {
     if (entity.parent())
         return false;
     bool isRoot = false;
-    std::uint32_t releases = 0;
+    std::uint32_t holds = 0;
     entity.forEachStreamAdapter([&](Demuxer::Adapter const& adapter) {
         isRoot |= adapter.isRoot();
-        releases += adapter.awaitsRelease() && !adapter.isWeakReference() ? 1 : 0;
+        bool const isHere = adapter.streamDemuxer() == &demuxer;
+        holds += (adapter.awaitsRelease() || isHere) && !adapter.isWeakReference() ? 1 : 0;
     });
-    return !isRoot && releases != 0 && entity.references() == releases;
+    return !isRoot && holds != 0 && entity.references() == holds;
 }
 
 } // namespace
@@ -184,9 +186,9 @@ Ptr<Entity> Demuxer::orphanUnder(EntityId const& id, Entity const* member) const
             throwProtocolException(
                 "an entity was announced under another one's id, which is a root of the link:", id);
     });
-    // A parent that is as good as dead, but for the answers to its releases, gives the entity up.
+    // A parent that nothing holds but the ids that name it on links gives the entity up.
     if (auto const* const parent = entity->parent().get();
-        parent && !livesOnlyForItsReleases(*parent))
+        parent && !isAsGoodAsDead(*parent, *this))
         throwProtocolException(
             "an entity was announced under another one's id, which still has a parent:", id);
     // To put back a former member changes nothing of it. Any other entity is the peer's to move

@@ -5,6 +5,7 @@
 #include <ZymModel/AttrLog/Record.h>
 #include <ZymModel/Entity/Collection.h>
 
+#include <optional>
 #include <tuple>
 
 namespace Zym::AttrLog {
@@ -80,16 +81,21 @@ private:
         return nullptr;
     }
 
-    /// An orphan may still be a member of a parent that lives on only until its releases are
-    /// answered, in a collection like this one. It leaves that parent, which takes it for a
-    /// deletion.
+    /// An orphan may still be a member of a parent that lives on only for the ids that name it, in
+    /// a collection like this one. It leaves that parent, which takes it for a deletion, but for
+    /// this link: the peer's copy of the parent has given it up already.
     static typename A::Owner* formerOwnerOf(Member const& orphan) {
         auto* const owner = dynamic_cast<typename A::Owner*>(orphan.parent().get());
         return owner && orphan.parentAttrId() == A::id ? owner : nullptr;
     }
     void leaveFormerParent(Member const& orphan) {
-        if (auto* const owner = formerOwnerOf(orphan))
-            (owner->*A::remover)(key());
+        auto* const owner = formerOwnerOf(orphan);
+        if (!owner)
+            return;
+        std::optional<FlagScope> applying;
+        if (auto const here = owner->zymNboAttrLogSa(sa_.nboAttrLogOut()))
+            applying.emplace(*here, Flag::entityReactorActive);
+        (owner->*A::remover)(key());
     }
 
     Ptr<Member> instantiate() { return (owner_.*A::setter)(given<P>()...); }

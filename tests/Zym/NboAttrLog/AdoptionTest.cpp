@@ -117,42 +117,51 @@ TEST_F(Hub, AFanThatIsAdoptedDuringItsReleaseIsPassedOnWithItsState) {
     expectTheDriversStatusToReachTheViewer();
 }
 
-// The viewer passes the trees on as well. Its copy of the deleted controller lives on only until
-// the far viewer answers its release, and in the meantime the driver's status brings it back.
+// The viewer passes the trees on as well, to a far viewer that may only read them. Its copy of the
+// deleted controller lives on only until the far viewer answers its release, and in the meantime
+// the driver's status brings it back. The far viewer may hear of the fan's new parent before the
+// release, while its own copy of the old parent is held by nothing but the viewer's id for it.
 TEST_F(Adoption, AFanLeavesAControllerThatLivesOnlyUntilItsReleaseIsAnswered) {
-    Trees const manager, hub, driver, viewer, far;
-    addController(manager);
-    Connection toManager, toDriver, toViewer, toFar;
-    toManager.first.mirror(hub.controllers);
-    toManager.second.publish(manager.controllers);
-    toDriver.share(hub.controllers, driver.controllers);
-    toDriver.first.mirror(hub.controllerStates);
-    toDriver.second.publish(driver.controllerStates);
-    for (auto* const link : {&toViewer, &toFar}) {
-        auto const& [from, to] = link == &toViewer ? std::tie(hub, viewer) : std::tie(viewer, far);
-        link->share(from.controllers, to.controllers);
-        link->share(from.controllerStates, to.controllerStates);
-    }
-    auto const links = {&toManager, &toDriver, &toViewer, &toFar};
-    for (int round = 0; round < 3; ++round)
-        for (auto* const link : links)
-            ASSERT_TRUE(link->run());
+    for (bool const releaseGoesFirst : {true, false}) {
+        SCOPED_TRACE(releaseGoesFirst);
+        Trees const manager, hub, driver, viewer, far;
+        addController(manager);
+        Connection toManager, toDriver, toViewer, toFar;
+        toManager.first.mirror(hub.controllers);
+        toManager.second.publish(manager.controllers);
+        toDriver.share(hub.controllers, driver.controllers);
+        toDriver.first.mirror(hub.controllerStates);
+        toDriver.second.publish(driver.controllerStates);
+        toViewer.share(hub.controllers, viewer.controllers);
+        toViewer.share(hub.controllerStates, viewer.controllerStates);
+        auto const protect = [&](auto const& original, auto const& copy) {
+            toFar.first.publish(original, Flag::readOnlyProxy);
+            toFar.second.mirror(copy, Flag::readOnly);
+        };
+        protect(viewer.controllers, far.controllers);
+        protect(viewer.controllerStates, far.controllerStates);
+        auto const links = {&toManager, &toDriver, &toViewer, &toFar};
+        for (int round = 0; round < 3; ++round)
+            for (auto* const link : links)
+                ASSERT_TRUE(link->run());
 
-    auto copy = driver.controllers->fanController("c");
-    manager.controllers->fanControllerDel("c");
-    ASSERT_TRUE(toManager.run());
-    ASSERT_TRUE(toViewer.run());
-    toFar.first.pump(); // The viewer sends its release, which the far viewer does not read yet.
-    driver.controllerStates->fanControllerIs("c", std::exchange(copy, nullptr));
-    ASSERT_TRUE(toDriver.run());
-    ASSERT_TRUE(toViewer.run());
-    for (int round = 0; round < 2; ++round)
+        auto copy = driver.controllers->fanController("c");
+        manager.controllers->fanControllerDel("c");
+        ASSERT_TRUE(toManager.run());
+        ASSERT_TRUE(toViewer.run());
+        if (releaseGoesFirst)
+            toFar.first.pump(); // The far viewer does not read the release yet.
+        driver.controllerStates->fanControllerIs("c", std::exchange(copy, nullptr));
+        ASSERT_TRUE(toDriver.run());
+        ASSERT_TRUE(toViewer.run());
+        for (int round = 0; round < 2; ++round)
+            for (auto* const link : links)
+                ASSERT_TRUE(link->run()) << link->first.error() << link->second.error();
+        EXPECT_EQ(controllersOf(viewer), controllersOf(driver));
+        EXPECT_EQ(controllersOf(far), controllersOf(driver));
         for (auto* const link : links)
-            ASSERT_TRUE(link->run());
-    EXPECT_EQ(controllersOf(viewer), controllersOf(driver));
-    EXPECT_EQ(controllersOf(far), controllersOf(driver));
-    for (auto* const link : links)
-        EXPECT_THAT(link->failures, IsEmpty());
+            EXPECT_THAT(link->failures, IsEmpty());
+    }
 }
 
 TEST_F(Adoption, AnOrphanIsTakenAsItIsAndHeardOfAsANewMember) {
