@@ -54,6 +54,15 @@ public:
                                        Precedes const& precedesAmongEqualHashes) const noexcept {
         return members.lower_bound(Probe<Precedes>{reversedHash, precedesAmongEqualHashes});
     }
+    /// Whether `at` is the place that `locate` describes, as `lowerBound` would answer.
+    template <class Precedes>
+    bool isLowerBound(Members::const_iterator at, std::uint32_t reversedHash,
+                      Precedes const& precedesAmongEqualHashes) const noexcept {
+        auto const& order = members.key_comp();
+        Probe<Precedes> const place{reversedHash, precedesAmongEqualHashes};
+        return (at == members.end() || !order(*at, place)) &&
+               (at == members.begin() || order(*std::prev(at), place));
+    }
     Place placeAt(std::uint32_t bucket, Members::const_iterator at) const noexcept {
         return {bucket, at == members.begin() ? nullptr : std::prev(at)->member,
                 at == members.end() ? nullptr : at->member};
@@ -65,7 +74,19 @@ public:
 /// The indexes of a map's long chains, by bucket.
 class HashMapGeneric::Crowd {
 public:
+    /// Where the last search in an index ended: at the member found, or at the place of the key it
+    /// missed. A collection looks a key up before it inserts or deletes it, and the change then
+    /// starts from here instead of searching again. Erasing from an index, and growing, forget it,
+    /// so that it never holds an iterator that has gone.
+    struct Finger {
+        Index const* index = nullptr;
+        Index::Members::const_iterator at;
+
+        bool isIn(Index const& of) const noexcept { return index == &of; }
+    };
+
     std::map<std::uint32_t, Index> indexes;
+    Finger finger;
 };
 
 Ptr<PtrInterface>* HashMapGeneric::newHeads(std::uint32_t count) {
@@ -166,7 +187,10 @@ void HashMapGeneric::newMemberG(PtrInterface* member, void const* key) {
     Index::Members::const_iterator at;
     Place place{};
     if (index) [[unlikely]] {
-        at = index->lowerBound(reversedHash, precedes);
+        auto const& finger = crowd()->finger;
+        at = finger.isIn(*index) && index->isLowerBound(finger.at, reversedHash, precedes)
+                 ? finger.at
+                 : index->lowerBound(reversedHash, precedes);
         place = index->placeAt(bucketOf(reversedHash), at);
     } else {
         place = walk(reversedHash, precedes);
@@ -175,7 +199,7 @@ void HashMapGeneric::newMemberG(PtrInterface* member, void const* key) {
         throwNameInUseException("the collection already has a member with that key");
     // The index takes the member before the chain does, since it may fail to.
     if (index) [[unlikely]]
-        index->members.insert(at, {reversedHash, member});
+        crowd()->finger = {index, index->members.insert(at, {reversedHash, member})};
     else if (isFull(place)) [[unlikely]]
         indexBucket(place.bucket, *member);
     exchangeLink(*member, exchangeAt(place, member));
@@ -213,6 +237,8 @@ void HashMapGeneric::grow() {
     auto const oldBuckets = buckets();
     auto* const oldHeads = heads_;
     auto* const crowd = this->crowd();
+    if (crowd)
+        crowd->finger = {};
     // Everything that may fail comes first: the new heads, and the index of each upper half.
     auto* const newHeadsBlock = newHeads(2 * oldBuckets);
     std::map<std::uint32_t, Index> indexes;
@@ -273,10 +299,15 @@ bool HashMapGeneric::deleteMember(PtrInterface* member) noexcept {
     Place place{};
     if (index) [[unlikely]] {
         auto& members = index->members;
-        auto const at = members.find({reversedHash, member});
+        auto& finger = crowd()->finger;
+        auto const at =
+            finger.isIn(*index) && finger.at != members.end() && finger.at->member == member
+                ? finger.at
+                : members.find({reversedHash, member});
         if (at == members.end() || at->member != member)
             return false;
         place = index->placeAt(bucket, at);
+        finger = {};
         members.erase(at);
         if (members.size() <= longestChain / 2)
             dropIndex(bucket);
@@ -344,12 +375,17 @@ PtrInterface* HashMapGeneric::findG(void const* key, std::uint32_t reversedHash,
         return nullptr;
     auto const bucket = bucketOf(reversedHash);
     if (auto const* const index = indexOf(bucket)) {
-        auto const at = index->lowerBound(
-            reversedHash, [&](PtrInterface& other) { return std::is_lt(compareKey(other, key)); });
-        return at != index->members.end() && at->reversedHash == reversedHash &&
-                       std::is_eq(compareKey(*at->member, key))
-                   ? at->member
-                   : nullptr;
+        auto const isKey = [&](Index::Members::const_iterator at) {
+            return at != index->members.end() && at->reversedHash == reversedHash &&
+                   std::is_eq(compareKey(*at->member, key));
+        };
+        auto& finger = crowd()->finger;
+        if (finger.isIn(*index) && isKey(finger.at))
+            return finger.at->member;
+        finger = {index, index->lowerBound(reversedHash, [&](PtrInterface& other) {
+                      return std::is_lt(compareKey(other, key));
+                  })};
+        return isKey(finger.at) ? finger.at->member : nullptr;
     }
     auto* member = head(bucket);
     while (member && !std::is_eq(compareKey(*member, key)))

@@ -85,7 +85,8 @@ public:
                               int* bucket) const noexcept;
 
     /// The member whose key is `*key`, or null. Keys are read through `compareKey`, from the head
-    /// of the bucket on until one is equal, or through the index.
+    /// of the bucket on until one is equal, or through the index. In an index, it remembers where
+    /// it ended, for an insertion or a deletion that follows.
     PtrInterface* findG(void const* key, std::uint32_t reversedHash,
                         CompareKey compareKey) const noexcept;
     /// How many members share the bucket of a hash. A bucket without an index has no more than

@@ -91,7 +91,10 @@ TEST_P(Keys, AMapAnswersAsASortedModelWhileItGrowsShrinksAndIsWalked) {
     auto const draw = [&] { return Key{random() & GetParam().mask}; };
     Map map;
     auto const toggle = [&](Key key) {
-        if (Ptr<Item> const item = map.find(key)) {
+        Ptr<Item> const item = map.find(key);
+        if (random() % 2 == 0) // Another lookup between, so that the change starts elsewhere.
+            map.find(draw());
+        if (item) {
             ASSERT_TRUE(map.deleteMember(item.get()));
             ASSERT_FALSE(map.deleteMember(item.get()));
             model.erase(reversed(key));
@@ -131,6 +134,11 @@ TEST_P(Keys, AMapAnswersAsASortedModelWhileItGrowsShrinksAndIsWalked) {
         for (auto const& [key, item] : map)
             walked.emplace_back(reversed(key));
         ASSERT_EQ(walked, std::vector(model.begin(), model.end()));
+        if (!map.empty()) {
+            auto const taken = map.begin().key();
+            ASSERT_TRUE(map.find(taken));
+            ASSERT_THROW(map.newMember(make<Item>(taken.value())), Zym::NameInUseException);
+        }
 
         // Each step goes on from the key it was at, gone or not, in the map as it is then.
         for (auto at = map.begin(); at;) {
