@@ -23,8 +23,7 @@ class Arrival<A, Model::List<P...>> {
 
 public:
     Arrival(Record& record, typename A::Owner& owner)
-        : record_(record), sa_(record.sa), owner_(owner),
-          arguments_(record.arguments(Arguments())) {
+        : record_(record), sa_(record.sa), owner_(owner), arguments_(readArguments()) {
         record.skipToEntityId();
     }
 
@@ -54,6 +53,40 @@ public:
     }
 
 private:
+    /// A record that is refused while its arguments are read still says that the member which the
+    /// peer released is gone: the peer has made another under its key. Kept, it would be a member
+    /// that the peer never confirms, and a flow that refers to it would wait for ever.
+    std::tuple<typename P::Value...> readArguments() {
+        std::optional<typename A::Key> key;
+        try {
+            return {readArgument<P>(key)...};
+        } catch (...) {
+            if (key && !record_.isReplay)
+                dropReleased(*key);
+            throw;
+        }
+    }
+    template <class Parameter>
+    typename Parameter::Value readArgument(std::optional<typename A::Key>& key) {
+        auto value = record_.template next<typename Parameter::Value>();
+        if constexpr (std::is_same_v<Parameter, typename Member::Schema::Key>)
+            key = value;
+        return value;
+    }
+    void dropReleased(typename A::Key const& key) {
+        auto const existing = Model::lookUp(std::as_const(A::of(owner_)), key);
+        auto const* const demuxer = sa_.streamDemuxer();
+        if (!existing || !demuxer || existing->zymNboAttrLogSa(sa_.nboAttrLogOut()))
+            return;
+        try {
+            Expect const remade(Exception::nameInUse);
+            demuxer->checkEphemeralEntityDeletion(existing.get(), EntityId(), true);
+        } catch (NameInUseException const&) {
+            (owner_.*A::remover)(key);
+            sa_.zym_bitSet().flagIs(Flag::entityReactorActive, true);
+        }
+    }
+
     template <class Parameter>
     auto const& given() const {
         return std::get<Model::indexOf<Parameter>(Arguments())>(arguments_);

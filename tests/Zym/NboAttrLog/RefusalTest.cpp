@@ -120,4 +120,37 @@ TEST_F(Transfer, AMemberWhoseAnnouncementInItIsRefusedStaysAndTakesLaterChanges)
     EXPECT_THAT(link.failures.at(0).reason.c_str(), HasSubstr("OrlixAccelId"));
 }
 
+/// The publisher deletes a controller and makes another under its key, which refers to a descriptor
+/// out of range; a full stream has it send only the new one. The mirror refuses that, but not that
+/// the old one is gone: a status that its end makes for the old one reaches the publisher with a
+/// copy of it.
+TEST_F(Transfer, AMemberThatIsRefusedInPlaceOfAReleasedOneStillRemovesThatOne) {
+    Trees const here, there;
+    Connection link(4096);
+    for (std::size_t root = 0; root != 4; ++root)
+        link.share(here.roots()[root], there.roots()[root]);
+    here.controllers->fanControllerIs("a", "model", nullptr, Fru::GenerationId(1));
+    ASSERT_TRUE(link.run());
+    auto const old = there.controllers->fanController("a");
+    ASSERT_TRUE(old);
+
+    auto const status = here.slotStates->slotStatusIs("s", nullptr);
+    status->compressedFdlIs(Zym::String8(std::string(8192, 'x')));
+    here.controllers->fanControllerDel("a");
+    auto const descriptor =
+        addDescriptor(*here.controllers, "bad", make<SmbusDevice>("device"), 0x80);
+    here.controllers->fanControllerIs("a", "model", descriptor, Fru::GenerationId(1));
+    ASSERT_TRUE(link.run());
+    EXPECT_FALSE(there.controllers->fanController("a"));
+
+    there.controllerStates->fanControllerIs("a", old);
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(link.second.demuxer()->flowOuts(), 0U);
+    auto const made = here.controllerStates->fanController("a");
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(made->config());
+    EXPECT_NE(made->config(), here.controllers->fanController("a"));
+    EXPECT_EQ(made->config()->name(), "a");
+}
+
 } // namespace
