@@ -70,6 +70,20 @@ void reflectWrite(State& state) {
 }
 BENCHMARK(reflectWrite)->Name("reflectWrite/zelmo");
 
+/// Makes a slot of `name` in `config`, which holds `population` others, finds it and deletes it.
+void churnOne(State& state, Hardware::Fan::Config& config, Zym::Name const& name,
+              unsigned population) {
+    std::uint64_t found = 0;
+    for (auto _ : state) {
+        config.slotConfigIs(name);
+        found += config.slotConfig(name) != nullptr;
+        config.slotConfigDel(name);
+    }
+
+    verify(state, found == operations(state) && config.slotConfig().size() == population,
+           "a slot was not found or not deleted");
+}
+
 /// Among so many slots: makes one more, finds it by name and deletes it by name.
 template <unsigned population>
 void churn(State& state) {
@@ -80,15 +94,7 @@ void churn(State& state) {
     state.counters["bytesPerSlot"] = (heapBytes() - heapBefore) / population;
     auto const name = slotName(population);
 
-    std::uint64_t found = 0;
-    for (auto _ : state) {
-        config->slotConfigIs(name);
-        found += config->slotConfig(name) != nullptr;
-        config->slotConfigDel(name);
-    }
-
-    verify(state, found == operations(state) && config->slotConfig().size() == population,
-           "a slot was not found or not deleted");
+    churnOne(state, *config, name, population);
 }
 BENCHMARK(churn<1'000>)->Name("churn/zelmo");
 BENCHMARK(churn<100'000>)->Name("churn100k/zelmo");
@@ -107,15 +113,7 @@ void churnNamed(State& state) {
     state.counters["fillNsPerSlot"] = filling.count() / population;
     auto const& name = chosen[population];
 
-    std::uint64_t found = 0;
-    for (auto _ : state) {
-        config->slotConfigIs(name);
-        found += config->slotConfig(name) != nullptr;
-        config->slotConfigDel(name);
-    }
-
-    verify(state, found == operations(state) && config->slotConfig().size() == population,
-           "a slot was not found or not deleted");
+    churnOne(state, *config, name, population);
 }
 BENCHMARK(churnNamed<1'000, namesOfManyHashes>)->Name("churnLongNames/zelmo");
 BENCHMARK(churnNamed<1'000, namesOfOneHash>)->Name("churnColliding/zelmo");
