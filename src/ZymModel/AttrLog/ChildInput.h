@@ -36,7 +36,7 @@ public:
         auto member = checkId(existing.get());
         if (member) {
             if (existing)
-                vacate();
+                vacate(key());
             leaveFormerParent(*member);
             Model::adopt<A>(owner_, member);
             bindIfUnheard();
@@ -82,8 +82,7 @@ private:
             Expect const remade(Exception::nameInUse);
             demuxer->checkEphemeralEntityDeletion(existing.get(), EntityId(), true);
         } catch (NameInUseException const&) {
-            (owner_.*A::remover)(key);
-            sa_.zym_bitSet().flagIs(Flag::entityReactorActive, true);
+            vacate(key);
         }
     }
 
@@ -195,12 +194,13 @@ private:
     Ptr<Member> replace() {
         if (auto const* const demuxer = sa_.streamDemuxer())
             demuxer->checkAnnouncedId(nullptr, id_);
-        vacate();
+        vacate(key());
         return create();
     }
 
-    void vacate() {
-        (owner_.*A::remover)(key());
+    /// Removes the member under `key` without an echo, and holds the flag again for what follows.
+    void vacate(typename A::Key const& key) {
+        (owner_.*A::remover)(key);
         sa_.zym_bitSet().flagIs(Flag::entityReactorActive, true);
     }
 
