@@ -180,29 +180,41 @@ void HashMapGeneric::newMemberG(PtrInterface* member, void const* key) {
         grow();
 
     auto const reversedHash = table_->reversedHash(*member);
+    if (auto* const index = indexOf(bucketOf(reversedHash))) [[unlikely]]
+        return newIndexedMember(*index, *member, key, reversedHash);
+    auto const place = walk(reversedHash, [&](PtrInterface& other) {
+        return std::is_lt(table_->compareKey(other, key));
+    });
+    throwIfTaken(place, key);
+    if (isFull(place)) [[unlikely]]
+        indexBucket(place.bucket, *member);
+    linkAt(place, *member);
+}
+
+/// The same in a bucket that has an index. The index takes the member before the chain does, since
+/// it may fail to.
+void HashMapGeneric::newIndexedMember(Index& index, PtrInterface& member, void const* key,
+                                      std::uint32_t reversedHash) {
     auto const precedes = [&](PtrInterface& other) {
         return std::is_lt(table_->compareKey(other, key));
     };
-    auto* const index = indexOf(bucketOf(reversedHash));
-    Index::Members::const_iterator at;
-    Place place{};
-    if (index) [[unlikely]] {
-        auto const& finger = crowd()->finger;
-        at = finger.isIn(*index) && index->isLowerBound(finger.at, reversedHash, precedes)
-                 ? finger.at
-                 : index->lowerBound(reversedHash, precedes);
-        place = index->placeAt(bucketOf(reversedHash), at);
-    } else {
-        place = walk(reversedHash, precedes);
-    }
+    auto& finger = crowd()->finger;
+    auto const at = finger.isIn(index) && index.isLowerBound(finger.at, reversedHash, precedes)
+                        ? finger.at
+                        : index.lowerBound(reversedHash, precedes);
+    auto const place = index.placeAt(bucketOf(reversedHash), at);
+    throwIfTaken(place, key);
+    finger = {&index, index.members.insert(at, {reversedHash, &member})};
+    linkAt(place, member);
+}
+
+void HashMapGeneric::throwIfTaken(Place const& place, void const* key) const {
     if (place.after && std::is_eq(table_->compareKey(*place.after, key)))
         throwNameInUseException("the collection already has a member with that key");
-    // The index takes the member before the chain does, since it may fail to.
-    if (index) [[unlikely]]
-        crowd()->finger = {index, index->members.insert(at, {reversedHash, member})};
-    else if (isFull(place)) [[unlikely]]
-        indexBucket(place.bucket, *member);
-    exchangeLink(*member, exchangeAt(place, member));
+}
+
+void HashMapGeneric::linkAt(Place const& place, PtrInterface& member) noexcept {
+    exchangeLink(member, exchangeAt(place, &member));
     ++size_;
     ++version_;
 }
@@ -294,33 +306,38 @@ void HashMapGeneric::grow() {
 
 bool HashMapGeneric::deleteMember(PtrInterface* member) noexcept {
     auto const reversedHash = table_->reversedHash(*member);
-    auto const bucket = bucketOf(reversedHash);
-    auto* const index = indexOf(bucket);
-    Place place{};
-    if (index) [[unlikely]] {
-        auto& members = index->members;
-        auto& finger = crowd()->finger;
-        auto const at =
-            finger.isIn(*index) && finger.at != members.end() && finger.at->member == member
-                ? finger.at
-                : members.find({reversedHash, member});
-        if (at == members.end() || at->member != member)
-            return false;
-        place = index->placeAt(bucket, at);
-        finger = {};
-        members.erase(at);
-        if (members.size() <= longestChain / 2)
-            dropIndex(bucket);
-    } else {
-        place = walk(reversedHash, [&](PtrInterface& other) { return &other != member; });
-        if (place.after != member)
-            return false;
-    }
+    if (auto* const index = indexOf(bucketOf(reversedHash))) [[unlikely]]
+        return deleteIndexedMember(*index, *member, reversedHash);
+    auto const place = walk(reversedHash, [&](PtrInterface& other) { return &other != member; });
+    if (place.after != member)
+        return false;
+    unlinkAt(place, *member);
+    return true;
+}
+
+bool HashMapGeneric::deleteIndexedMember(Index& index, PtrInterface& member,
+                                         std::uint32_t reversedHash) noexcept {
+    auto& members = index.members;
+    auto& finger = crowd()->finger;
+    auto const at = finger.isIn(index) && finger.at != members.end() && finger.at->member == &member
+                        ? finger.at
+                        : members.find({reversedHash, &member});
+    if (at == members.end() || at->member != &member)
+        return false;
+    auto const place = index.placeAt(bucketOf(reversedHash), at);
+    finger = {};
+    members.erase(at);
+    if (members.size() <= longestChain / 2)
+        dropIndex(place.bucket);
+    unlinkAt(place, member);
+    return true;
+}
+
+void HashMapGeneric::unlinkAt(Place const& place, PtrInterface& member) noexcept {
     // Released last: its destructor may come back to this map.
-    auto const removed = exchangeAt(place, exchangeLink(*member, nullptr));
+    auto const removed = exchangeAt(place, exchangeLink(member, nullptr));
     --size_;
     ++version_;
-    return true;
 }
 
 void HashMapGeneric::emptyAllBuckets() noexcept {

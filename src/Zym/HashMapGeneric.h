@@ -137,6 +137,16 @@ private:
     Ptr<PtrInterface> exchangeAt(Place const& place, Ptr<PtrInterface> next) noexcept;
     std::uint32_t chainLength(std::uint32_t bucket) const noexcept;
     bool isFull(Place const& place) const noexcept;
+    // A bucket with an index takes its own path, out of the way of the ordinary one.
+    void newIndexedMember(Index& index, PtrInterface& member, void const* key,
+                          std::uint32_t reversedHash);
+    bool deleteIndexedMember(Index& index, PtrInterface& member,
+                             std::uint32_t reversedHash) noexcept;
+    /// Raises `NameInUseException` if the member after the place has that key.
+    void throwIfTaken(Place const& place, void const* key) const;
+    /// Puts `member` into its chain at the place, or takes it out from there, and counts that.
+    void linkAt(Place const& place, PtrInterface& member) noexcept;
+    void unlinkAt(Place const& place, PtrInterface& member) noexcept;
     void indexBucket(std::uint32_t bucket, PtrInterface& newcomer);
     void dropIndex(std::uint32_t bucket) noexcept;
     void grow();
