@@ -62,9 +62,18 @@ public:
     Member* find(Key const& key) const noexcept { return search<Member const>(key); }
     Member* find(Key const& key) noexcept { return search<Member>(key); }
 
-    /// How many members are in the bucket of `key`. It takes a few steps at most.
+    /// How many members are in the bucket of `key`. It takes a few steps at most: a chain without
+    /// an index is short.
     std::size_t bucketLength(Key const& key) const noexcept {
-        return bucketLengthG(bitReverse(hashOf(key)));
+        if (empty())
+            return 0;
+        auto const reversedHash = bitReverse(hashOf(key));
+        if (hasIndex()) [[unlikely]]
+            return bucketLengthG(reversedHash);
+        std::size_t length = 0;
+        for (auto* member = head(bucketOf(reversedHash)); member; member = nextOf(*member))
+            ++length;
+        return length;
     }
 
     /// Raises `NameInUseException` if the member's key is taken.
@@ -101,8 +110,12 @@ private:
             return static_cast<Member*>(findG(&key, reversedHash, &compareAs<ReadAs>));
         auto* member = static_cast<Member*>(head(bucketOf(reversedHash)));
         while (member && !(static_cast<ReadAs*>(member)->fwkKey() == key))
-            member = static_cast<Member*>(member->zymBucketLink.next());
+            member = nextOf(*member);
         return member;
+    }
+
+    static Member* nextOf(PtrInterface& member) noexcept {
+        return static_cast<Member*>(static_cast<Member&>(member).zymBucketLink.next());
     }
 };
 
