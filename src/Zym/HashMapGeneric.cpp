@@ -74,10 +74,11 @@ public:
 /// The indexes of a map's long chains, by bucket.
 class HashMapGeneric::Crowd {
 public:
-    /// Where the last search in an index ended: at the member found, or at the place of the key it
-    /// missed. A collection looks a key up before it inserts or deletes it, and the change then
-    /// starts from here instead of searching again. Erasing from an index, and growing, forget it,
-    /// so that it never holds an iterator that has gone.
+    /// Where the last search or deletion in an index ended: at the member found, at the place of
+    /// the key it missed, or where the member deleted was. A collection looks a key up before it
+    /// inserts or deletes it, and a key deleted is often made again; the change then starts from
+    /// here instead of searching again. Dropping an index, and growing, forget it, so that it never
+    /// holds an iterator that has gone.
     struct Finger {
         Index const* index = nullptr;
         Index::Members::const_iterator at;
@@ -239,6 +240,7 @@ void HashMapGeneric::indexBucket(std::uint32_t bucket, PtrInterface& newcomer) {
 
 void HashMapGeneric::dropIndex(std::uint32_t bucket) noexcept {
     auto& crowd = this->crowd();
+    crowd->finger = {};
     crowd->indexes.erase(bucket);
     if (crowd->indexes.empty())
         delete std::exchange(crowd, nullptr);
@@ -278,9 +280,7 @@ void HashMapGeneric::grow() {
     if (!crowd)
         return;
 
-    auto const keepsIndex = [](Index const& index) {
-        return index.members.size() > longestChain / 2;
-    };
+    auto const keepsIndex = [](Index const& index) { return index.members.size() > longestChain; };
     while (!crowd->indexes.empty()) {
         auto lowerNode = crowd->indexes.extract(crowd->indexes.begin());
         auto const lower = 2 * lowerNode.key();
@@ -325,8 +325,7 @@ bool HashMapGeneric::deleteIndexedMember(Index& index, PtrInterface& member,
     if (at == members.end() || at->member != &member)
         return false;
     auto const place = index.placeAt(bucketOf(reversedHash), at);
-    finger = {};
-    members.erase(at);
+    finger = {&index, members.erase(at)};
     if (members.size() <= longestChain / 2)
         dropIndex(place.bucket);
     unlinkAt(place, member);
@@ -396,12 +395,14 @@ PtrInterface* HashMapGeneric::findG(void const* key, std::uint32_t reversedHash,
             return at != index->members.end() && at->reversedHash == reversedHash &&
                    std::is_eq(compareKey(*at->member, key));
         };
+        auto const precedes = [&](PtrInterface& other) {
+            return std::is_lt(compareKey(other, key));
+        };
         auto& finger = crowd()->finger;
         if (finger.isIn(*index) && isKey(finger.at))
             return finger.at->member;
-        finger = {index, index->lowerBound(reversedHash, [&](PtrInterface& other) {
-                      return std::is_lt(compareKey(other, key));
-                  })};
+        if (!finger.isIn(*index) || !index->isLowerBound(finger.at, reversedHash, precedes))
+            finger = {index, index->lowerBound(reversedHash, precedes)};
         return isKey(finger.at) ? finger.at->member : nullptr;
     }
     auto* member = head(bucket);

@@ -49,7 +49,10 @@ public:
     /// Compares a member's key with `*key`, reading it as the caller chooses.
     using CompareKey = std::weak_ordering (*)(PtrInterface& member, void const* key);
 
-    /// A bucket with more members than this has an index; it loses it at half as many.
+    /// A bucket with more members than this has an index. A deletion takes it away at half as
+    /// many, so that a bucket on the edge does not build and drop it in turn; growing takes it away
+    /// at once. Members that arrive in hash order crowd the first buckets of a small map for a
+    /// while, and the indexes that they left behind would slow every later search.
     static constexpr std::uint32_t longestChain = 8;
 
     /// `buckets` is a power of two. They are allocated with the first member.
