@@ -101,14 +101,22 @@ private:
                *static_cast<Key const*>(key);
     }
 
+    /// Where a search for `key` starts: the head of its bucket, or what an index finds. The walk
+    /// that follows stays small enough to be inlined into every caller, whose branches are then
+    /// predicted apart.
     template <class ReadAs>
-    Member* search(Key const& key) const noexcept {
+    Member* firstBeside(Key const& key) const noexcept {
         if (empty())
             return nullptr;
         auto const reversedHash = bitReverse(hashOf(key));
         if (hasIndex()) [[unlikely]]
             return static_cast<Member*>(findG(&key, reversedHash, &compareAs<ReadAs>));
-        auto* member = static_cast<Member*>(head(bucketOf(reversedHash)));
+        return static_cast<Member*>(head(bucketOf(reversedHash)));
+    }
+
+    template <class ReadAs>
+    Member* search(Key const& key) const noexcept {
+        auto* member = firstBeside<ReadAs>(key);
         while (member && !(static_cast<ReadAs*>(member)->fwkKey() == key))
             member = nextOf(*member);
         return member;
