@@ -3,6 +3,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace Zym {
@@ -54,14 +55,30 @@ public:
                                        Precedes const& precedesAmongEqualHashes) const noexcept {
         return members.lower_bound(Probe<Precedes>{reversedHash, precedesAmongEqualHashes});
     }
-    /// Whether `at` is the place that `locate` describes, as `lowerBound` would answer.
-    template <class Precedes>
-    bool isLowerBound(Members::const_iterator at, std::uint32_t reversedHash,
-                      Precedes const& precedesAmongEqualHashes) const noexcept {
-        auto const& order = members.key_comp();
-        Probe<Precedes> const place{reversedHash, precedesAmongEqualHashes};
-        return (at == members.end() || !order(*at, place)) &&
-               (at == members.begin() || order(*std::prev(at), place));
+    /// The member with a key, or the first after it, and whether a member has the key. `orderOf`
+    /// tells how a member's key stands to the one sought. The answer is `hint` if that is right,
+    /// which takes two comparisons at most; otherwise the search starts from the root.
+    template <class OrderOf>
+    std::pair<Members::const_iterator, bool> seek(std::optional<Members::const_iterator> hint,
+                                                  std::uint32_t reversedHash,
+                                                  OrderOf const& orderOf) const noexcept {
+        auto const standing = [&](Members::const_iterator at) {
+            return at == members.end() ? std::weak_ordering::greater
+                   : at->reversedHash != reversedHash
+                       ? std::weak_ordering(at->reversedHash <=> reversedHash)
+                       : orderOf(*at->member);
+        };
+        if (hint) {
+            auto const there = standing(*hint);
+            if (std::is_eq(there))
+                return {*hint, true};
+            if (std::is_gt(there) &&
+                (*hint == members.begin() || std::is_lt(standing(std::prev(*hint)))))
+                return {*hint, false};
+        }
+        auto const at = lowerBound(
+            reversedHash, [&](PtrInterface& member) { return std::is_lt(orderOf(member)); });
+        return {at, std::is_eq(standing(at))};
     }
     Place placeAt(std::uint32_t bucket, Members::const_iterator at) const noexcept {
         return {bucket, at == members.begin() ? nullptr : std::prev(at)->member,
@@ -84,6 +101,10 @@ public:
         Index::Members::const_iterator at;
 
         bool isIn(Index const& of) const noexcept { return index == &of; }
+        /// Where it is, if that is in `of`.
+        std::optional<Index::Members::const_iterator> in(Index const& of) const noexcept {
+            return isIn(of) ? std::optional(at) : std::nullopt;
+        }
     };
 
     std::map<std::uint32_t, Index> indexes;
@@ -186,7 +207,8 @@ void HashMapGeneric::newMemberG(PtrInterface* member, void const* key) {
     auto const place = walk(reversedHash, [&](PtrInterface& other) {
         return std::is_lt(table_->compareKey(other, key));
     });
-    throwIfTaken(place, key);
+    if (place.after && std::is_eq(table_->compareKey(*place.after, key)))
+        throwKeyTaken();
     if (isFull(place)) [[unlikely]]
         indexBucket(place.bucket, *member);
     linkAt(place, *member);
@@ -196,22 +218,19 @@ void HashMapGeneric::newMemberG(PtrInterface* member, void const* key) {
 /// it may fail to.
 void HashMapGeneric::newIndexedMember(Index& index, PtrInterface& member, void const* key,
                                       std::uint32_t reversedHash) {
-    auto const precedes = [&](PtrInterface& other) {
-        return std::is_lt(table_->compareKey(other, key));
-    };
     auto& finger = crowd()->finger;
-    auto const at = finger.isIn(index) && index.isLowerBound(finger.at, reversedHash, precedes)
-                        ? finger.at
-                        : index.lowerBound(reversedHash, precedes);
+    auto const [at, taken] = index.seek(finger.in(index), reversedHash, [&](PtrInterface& other) {
+        return table_->compareKey(other, key);
+    });
+    if (taken)
+        throwKeyTaken();
     auto const place = index.placeAt(bucketOf(reversedHash), at);
-    throwIfTaken(place, key);
     finger = {&index, index.members.insert(at, {reversedHash, &member})};
     linkAt(place, member);
 }
 
-void HashMapGeneric::throwIfTaken(Place const& place, void const* key) const {
-    if (place.after && std::is_eq(table_->compareKey(*place.after, key)))
-        throwNameInUseException("the collection already has a member with that key");
+void HashMapGeneric::throwKeyTaken() {
+    throwNameInUseException("the collection already has a member with that key");
 }
 
 void HashMapGeneric::linkAt(Place const& place, PtrInterface& member) noexcept {
@@ -391,19 +410,12 @@ PtrInterface* HashMapGeneric::findG(void const* key, std::uint32_t reversedHash,
         return nullptr;
     auto const bucket = bucketOf(reversedHash);
     if (auto const* const index = indexOf(bucket)) {
-        auto const isKey = [&](Index::Members::const_iterator at) {
-            return at != index->members.end() && at->reversedHash == reversedHash &&
-                   std::is_eq(compareKey(*at->member, key));
-        };
-        auto const precedes = [&](PtrInterface& other) {
-            return std::is_lt(compareKey(other, key));
-        };
         auto& finger = crowd()->finger;
-        if (finger.isIn(*index) && isKey(finger.at))
-            return finger.at->member;
-        if (!finger.isIn(*index) || !index->isLowerBound(finger.at, reversedHash, precedes))
-            finger = {index, index->lowerBound(reversedHash, precedes)};
-        return isKey(finger.at) ? finger.at->member : nullptr;
+        auto const [at, found] =
+            index->seek(finger.in(*index), reversedHash,
+                        [&](PtrInterface& other) { return compareKey(other, key); });
+        finger = {index, at};
+        return found ? at->member : nullptr;
     }
     auto* member = head(bucket);
     while (member && !std::is_eq(compareKey(*member, key)))

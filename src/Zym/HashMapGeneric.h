@@ -145,8 +145,7 @@ private:
                           std::uint32_t reversedHash);
     bool deleteIndexedMember(Index& index, PtrInterface& member,
                              std::uint32_t reversedHash) noexcept;
-    /// Raises `NameInUseException` if the member after the place has that key.
-    void throwIfTaken(Place const& place, void const* key) const;
+    [[noreturn]] static void throwKeyTaken();
     /// Puts `member` into its chain at the place, or takes it out from there, and counts that.
     void linkAt(Place const& place, PtrInterface& member) noexcept;
     void unlinkAt(Place const& place, PtrInterface& member) noexcept;
