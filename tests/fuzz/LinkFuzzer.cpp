@@ -29,12 +29,19 @@ constexpr std::size_t budget = 5000;
 enum class Flood { none, deletions, releases, keeps, markers, idsInStrides, collidingIds, kinds };
 constexpr auto floods = static_cast<unsigned>(Flood::kinds);
 
-/// Differs after any change of `entity`, or of a member below it.
-std::size_t fingerprint(Entity const& entity) {
-    auto print = reinterpret_cast<std::uintptr_t>(&entity) + entity.version();
+/// A member that a fingerprint leaves out, and its owner, whose own version it leaves out too.
+struct Gone {
+    Entity const* owner = nullptr;
+    Entity const* member = nullptr;
+};
+
+/// Differs after any change of `entity`, or of a member below it, but for what is `gone`.
+std::size_t fingerprint(Entity const& entity, Gone const& gone = {}) {
+    auto print =
+        reinterpret_cast<std::uintptr_t>(&entity) + (&entity == gone.owner ? 0 : entity.version());
     entity.fwkType()->forEachHeld(entity, [&](Entity const& held, bool isMember) {
-        if (isMember)
-            print = print * 1'000'003 + fingerprint(held);
+        if (isMember && &held != gone.member)
+            print = print * 1'000'003 + fingerprint(held, gone);
     });
     return print;
 }
@@ -206,10 +213,21 @@ private:
         Ptr<Entity> top = forger_.entityOf(record.to);
         while (top && top->parent())
             top = top->parent();
-        auto const state = [&] {
-            return std::pair(stateOf(~TreeSet()), top ? fingerprint(*top) : 0);
+        auto const state = [&](Gone const& gone = {}) {
+            return std::pair(stateOf(~TreeSet(), gone), top ? fingerprint(*top, gone) : 0);
         };
         auto const before = state();
+        // A refused announcement still takes out of its collection a member whose id the peer has
+        // released, as the peer has deleted it: the one other change that it may make.
+        Ptr<Entity> const owner =
+            record.code == announcement ? forger_.entityOf(record.to) : nullptr;
+        std::vector<std::pair<Ptr<Entity>, decltype(before)>> released;
+        if (owner)
+            owner->fwkType()->forEachHeld(*owner, [&](Entity const& held, bool isMember) {
+                if (isMember && held.parentAttrId() == record.attribute &&
+                    !held.zymNboAttrLogSa(demuxer_.out()))
+                    released.emplace_back(const_cast<Entity*>(&held), state({owner.get(), &held}));
+            });
         auto const protectedBefore = protectedState();
         auto const failures = link_.failures();
 
@@ -220,7 +238,13 @@ private:
 
         require(protectedState() == protectedBefore, "a protected tree stays as it is");
         bool const wasRefused = link_.failures() != failures || !link_.error().empty();
-        require(!wasRefused || !isFramed_ || state() == before, "no record is applied in part");
+        if (!wasRefused || !isFramed_ || state() == before)
+            return;
+        auto const left = std::ranges::find_if(released, [&](auto const& member) {
+            return member.first->parent().get() != owner.get();
+        });
+        require(left != released.end() && state({owner.get(), left->first.get()}) == left->second,
+                "no record is applied in part");
     }
 
     // The program
@@ -319,11 +343,11 @@ private:
         require(toPeer_->capacity == 0 || !link_.wantsToWrite(), "a quiet link asks for no pump");
     }
 
-    std::size_t stateOf(TreeSet which) {
+    std::size_t stateOf(TreeSet which, Gone const& gone = {}) {
         work_ += entities() / 8;
         std::size_t print = 0;
         for (std::size_t tree = 0; tree < trees; ++tree)
-            print += which[tree] ? fingerprint(*trees_.roots()[tree]) : 0;
+            print += which[tree] ? fingerprint(*trees_.roots()[tree], gone) : 0;
         return print;
     }
     std::size_t protectedState() {
