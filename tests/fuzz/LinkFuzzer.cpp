@@ -217,16 +217,18 @@ private:
             return std::pair(stateOf(~TreeSet(), gone), top ? fingerprint(*top, gone) : 0);
         };
         auto const before = state();
-        // A refused announcement still takes out of its collection a member whose id the peer has
-        // released, as the peer has deleted it: the one other change that it may make.
-        Ptr<Entity> const owner =
-            record.code == announcement ? forger_.entityOf(record.to) : nullptr;
-        std::vector<std::pair<Ptr<Entity>, decltype(before)>> released;
-        if (owner)
-            owner->fwkType()->forEachHeld(*owner, [&](Entity const& held, bool isMember) {
-                if (isMember && held.parentAttrId() == record.attribute &&
-                    !held.zymNboAttrLogSa(demuxer_.out()))
-                    released.emplace_back(const_cast<Entity*>(&held), state({owner.get(), &held}));
+        // A refused announcement, on its own or wrapped, still takes out of its collection a member
+        // whose id the peer has released, as the peer has deleted it: the one other change that it
+        // may make. Such a member is unbound on the link, while its owner is bound.
+        struct Released {
+            Ptr<Entity> member;
+            Entity const* owner;
+            decltype(before) stateWithout;
+        };
+        std::vector<Released> released;
+        if (record.code == announcement || record.attribute == Zym::AttrId::wrapped)
+            forEachReleased(top.get(), [&](Entity& member, Entity const& owner) {
+                released.push_back({&member, &owner, state({&owner, &member})});
             });
         auto const protectedBefore = protectedState();
         auto const failures = link_.failures();
@@ -240,11 +242,34 @@ private:
         bool const wasRefused = link_.failures() != failures || !link_.error().empty();
         if (!wasRefused || !isFramed_ || state() == before)
             return;
-        auto const left = std::ranges::find_if(released, [&](auto const& member) {
-            return member.first->parent().get() != owner.get();
-        });
-        require(left != released.end() && state({owner.get(), left->first.get()}) == left->second,
+        auto const left = std::ranges::find_if(
+            released, [](Released const& one) { return one.member->parent().get() != one.owner; });
+        require(left != released.end() &&
+                    state({left->owner, left->member.get()}) == left->stateWithout,
                 "no record is applied in part");
+    }
+
+    /// Calls `visit` with each member that the link does not bind, below an owner that it binds, in
+    /// the trees and below `top`.
+    template <class Visit>
+    void forEachReleased(Entity* top, Visit const& visit) {
+        auto const& out = demuxer_.out();
+        auto const walk = [&](auto const& self, Entity& entity) -> void {
+            bool const isBound = entity.zymNboAttrLogSa(out) != nullptr;
+            entity.fwkType()->forEachHeld(entity, [&](Entity const& held, bool isMember) {
+                if (!isMember)
+                    return;
+                auto& member = const_cast<Entity&>(held);
+                if (isBound && !member.zymNboAttrLogSa(out))
+                    visit(member, entity);
+                self(self, member);
+            });
+        };
+        auto const& roots = trees_.roots();
+        for (auto const& root : roots)
+            walk(walk, *root);
+        if (top && std::ranges::find(roots, top) == roots.end())
+            walk(walk, *top);
     }
 
     // The program
