@@ -94,8 +94,7 @@ public:
     void checkAnnouncedId(Entity const* member, EntityId const& id) const;
     /// The entity that holds `id`, if the peer may move it into a collection; null if the id is
     /// free or `member`'s. Raises `ProtocolException` for a root, and for one that has a parent,
-    /// unless that parent has none and lives on only for the ids that name it: releases that await
-    /// their answers, and this link's binding of the peer's id.
+    /// unless that parent is in no tree and gives it up (see `mayLeave`).
     Ptr<Entity> orphanUnder(EntityId const& id, Entity const* member) const;
     /// Raises `NameInUseException` if `member` is, or until its release was, bound to another id
     /// than `id`: the peer has deleted it and made another.
@@ -141,6 +140,7 @@ private:
         return id.isOfSecondHalf() == (side_ == Side::second);
     }
     bool holds(StreamAdapter const& adapter) const noexcept;
+    bool mayLeave(Entity const& parent, Adapter const& child) const noexcept;
     void assignOwnId(Adapter& adapter);
     void bind(Adapter& adapter, EntityId id);
     Ptr<Adapter> knownAdapterOf(Entity const& entity) const;

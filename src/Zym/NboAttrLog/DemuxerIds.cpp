@@ -21,22 +21,6 @@ Ptr<ZymAttr const> collectionOf(Entity const& member, Entity const& owner) {
                          ZymAttr::AttrFlags(), id);
 }
 
-/// Whether `entity` is as good as dead: it has no parent and is the root of no link, and all that
-/// holds it is the releases of its id that await answers, and `demuxer`'s binding of an id that its
-/// peer drew, which that peer gives up with its own copy of the entity.
-bool isAsGoodAsDead(Entity const& entity, Demuxer const& demuxer) noexcept {
-    if (entity.parent())
-        return false;
-    bool isRoot = false;
-    std::uint32_t holds = 0;
-    entity.forEachStreamAdapter([&](Demuxer::Adapter const& adapter) {
-        isRoot |= adapter.isRoot();
-        bool const isHere = adapter.streamDemuxer() == &demuxer;
-        holds += (adapter.awaitsRelease() || isHere) && !adapter.isWeakReference() ? 1 : 0;
-    });
-    return !isRoot && holds != 0 && entity.references() == holds;
-}
-
 } // namespace
 
 /// The entity of whose collection `entity` is a member. A directory is none.
@@ -176,6 +160,35 @@ void Demuxer::checkAnnouncedId(Entity const* member, EntityId const& id) const {
         checkRoomForId(reactors_, id);
 }
 
+/// Whether `parent`, which the peer's copy of `child` has left, lets it go. It must be in no tree
+/// here: it has no parent and is the root of no link. Then either
+/// - nothing holds it but the ids that name it on links: releases that await their answers, and
+///   this link's binding of an id that the peer drew, which the peer gives up with its own copy; or
+/// - whatever else holds it, a program or a reference, the peer made `child` known here and may
+///   write it, and no peer still knows `parent` as its own copy: this link's peer by an id of this
+///   end's, or the peer of another link by one that it drew, whose copy may be in a tree there.
+///   Other links hear of the leaving as of a deletion.
+bool Demuxer::mayLeave(Entity const& parent, Adapter const& child) const noexcept {
+    if (parent.parent())
+        return false;
+    bool isRoot = false;
+    bool isNamed = false;
+    std::uint32_t idHolds = 0;
+    parent.forEachStreamAdapter([&](Adapter const& adapter) {
+        bool const isHere = adapter.streamDemuxer() == this;
+        bool const isPeers = !adapter.isWeakReference(); // Or this end's, being released.
+        isRoot |= adapter.isRoot();
+        idHolds += isPeers && (isHere || adapter.awaitsRelease()) ? 1 : 0;
+        // This end's id on this link, or another peer's on its link.
+        isNamed |= adapter.isKnownToPeer() && !adapter.awaitsRelease() && isHere != isPeers;
+    });
+    if (isRoot)
+        return false;
+    if (idHolds != 0 && parent.references() == idHolds)
+        return true;
+    return !isNamed && !isOwn(child.entityId()) && !child.hasFlag(Flag::readOnlyProxy);
+}
+
 Ptr<Entity> Demuxer::orphanUnder(EntityId const& id, Entity const* member) const {
     auto* const holder = reactor(id);
     auto* const entity = holder && holder->isKnownToPeer() ? holder->zymNotifierEntity() : nullptr;
@@ -186,9 +199,7 @@ Ptr<Entity> Demuxer::orphanUnder(EntityId const& id, Entity const* member) const
             throwProtocolException(
                 "an entity was announced under another one's id, which is a root of the link:", id);
     });
-    // A parent that nothing holds but the ids that name it on links gives the entity up.
-    if (auto const* const parent = entity->parent().get();
-        parent && !isAsGoodAsDead(*parent, *this))
+    if (auto const* const parent = entity->parent().get(); parent && !mayLeave(*parent, *holder))
         throwProtocolException(
             "an entity was announced under another one's id, which still has a parent:", id);
     // To put back a former member changes nothing of it. Any other entity is the peer's to move

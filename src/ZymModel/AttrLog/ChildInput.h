@@ -113,9 +113,9 @@ private:
         return nullptr;
     }
 
-    /// An orphan may still be a member of a parent that lives on only for the ids that name it, in
-    /// a collection like this one. It leaves that parent, which takes it for a deletion, but for
-    /// this link: the peer's copy of the parent has given it up already.
+    /// An orphan may still be a member of a parent that is in no tree here, in a collection like
+    /// this one. It leaves that parent, which takes it for a deletion, but for this link: the
+    /// peer's copy of the parent has given it up already.
     static typename A::Owner* formerOwnerOf(Member const& orphan) {
         auto* const owner = dynamic_cast<typename A::Owner*>(orphan.parent().get());
         return owner && orphan.parentAttrId() == A::id ? owner : nullptr;

@@ -74,8 +74,10 @@ protected:
         toViewer.second.mirror(viewer.controllers, Flag::readOnly);
         toViewer.second.mirror(viewer.controllerStates, Flag::readOnly);
         ASSERT_NO_FATAL_FAILURE(runAll());
+    }
 
-        // All but the driver hear of the deletion, and give up the controller's id.
+    /// All but the driver hear of the deletion, and give up the controller's id.
+    void deleteTheController() {
         copy = driver.controllers->fanController("c");
         manager.controllers->fanControllerDel("c");
         ASSERT_TRUE(toManager.run());
@@ -108,13 +110,25 @@ protected:
 };
 
 TEST_F(Hub, AReadOnlyPeerAdoptsTheFanOfAControllerThatAnotherPeerKept) {
+    deleteTheController();
     expectTheDriversStatusToReachTheViewer();
 }
 
 TEST_F(Hub, AFanThatIsAdoptedDuringItsReleaseIsPassedOnWithItsState) {
+    deleteTheController();
     toDriver.first.pump();
     toDriver.second.pump(); // The driver gives up the id too, so the hub's controller will die.
     expectTheDriversStatusToReachTheViewer();
+}
+
+// The viewer's program keeps its copy of the deleted controller, which is in no tree there. The
+// hub's copy of the fan has gone to the copy of the controller that the driver sends back.
+TEST_F(Hub, AFanLeavesAControllerThatTheProgramKeepsOutOfTheTrees) {
+    auto const kept = viewer.controllers->fanController("c");
+    deleteTheController();
+    ASSERT_TRUE(kept->fanConfig(FanController::FanId(1)));
+    expectTheDriversStatusToReachTheViewer();
+    EXPECT_FALSE(kept->fanConfig(FanController::FanId(1)));
 }
 
 // The viewer passes the trees on as well, to a far viewer that may only read them. Its copy of the
