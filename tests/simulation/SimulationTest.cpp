@@ -184,9 +184,9 @@ private:
         forbidEchoes(link);
     }
 
-    /// A connection that has ended in order is made again. One thing may close a link: a peer of
-    /// a hub sends back a parent that it was told to release, and its children have a parent at
-    /// the other end already, thanks to another link.
+    /// A connection that has ended in order is made again. One thing may close a link: where a hub
+    /// relays a tree, one end sends back the children of a parent whose id it has released, and
+    /// at the other end they still have a parent.
     void repair(std::size_t link) {
         auto const& connection = connections_[link];
         if (connection.isOpen())
