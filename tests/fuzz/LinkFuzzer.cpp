@@ -218,8 +218,9 @@ private:
         };
         auto const before = state();
         // A refused announcement, on its own or wrapped, still takes out of its collection a member
-        // whose id the peer has released, as the peer has deleted it: the one other change that it
-        // may make. Such a member is unbound on the link, while its owner is bound.
+        // that the peer has deleted: the one other change that it may make. Such a member is
+        // unbound on the link, as its id has been released, or one on its own is bound to another
+        // id than the one that it names; its owner is bound.
         struct Released {
             Ptr<Entity> member;
             Entity const* owner;
@@ -227,9 +228,10 @@ private:
         };
         std::vector<Released> released;
         if (record.code == announcement || record.attribute == Zym::AttrId::wrapped)
-            forEachReleased(top.get(), [&](Entity& member, Entity const& owner) {
-                released.push_back({&member, &owner, state({&owner, &member})});
-            });
+            forEachReplaced(top.get(), announcedBy(record),
+                            [&](Entity& member, Entity const& owner) {
+                                released.push_back({&member, &owner, state({&owner, &member})});
+                            });
         auto const protectedBefore = protectedState();
         auto const failures = link_.failures();
 
@@ -249,10 +251,21 @@ private:
                 "no record is applied in part");
     }
 
-    /// Calls `visit` with each member that the link does not bind, below an owner that it binds, in
-    /// the trees and below `top`.
+    /// The id that ends an announcement that is not wrapped; none for any other record.
+    static EntityId announcedBy(Record const& record) {
+        constexpr auto idSize = sizeof(std::uint64_t);
+        if (record.code != announcement || record.attribute == Zym::AttrId::wrapped ||
+            record.payload.size() < idSize)
+            return {};
+        auto const* const end =
+            reinterpret_cast<std::uint8_t const*>(record.payload.data()) + record.payload.size();
+        return EntityId(Zym::NboAttrLog::loadNumber<std::uint64_t>(end - idSize));
+    }
+
+    /// Calls `visit` with each member below an owner that the link binds, in the trees and below
+    /// `top`, that the link does not bind, or binds to another id than `announced`, if that is one.
     template <class Visit>
-    void forEachReleased(Entity* top, Visit const& visit) {
+    void forEachReplaced(Entity* top, EntityId announced, Visit const& visit) {
         auto const& out = demuxer_.out();
         auto const walk = [&](auto const& self, Entity& entity) -> void {
             bool const isBound = entity.zymNboAttrLogSa(out) != nullptr;
@@ -260,7 +273,9 @@ private:
                 if (!isMember)
                     return;
                 auto& member = const_cast<Entity&>(held);
-                if (isBound && !member.zymNboAttrLogSa(out))
+                auto const adapter = member.zymNboAttrLogSa(out);
+                if (isBound &&
+                    (!adapter || (announced.isAssigned() && adapter->entityId() != announced)))
                     visit(member, entity);
                 self(self, member);
             });

@@ -54,15 +54,16 @@ public:
 
 private:
     /// A record that is refused while its arguments are read still says that the member which the
-    /// peer released is gone: the peer has made another under its key. Kept, it would be a member
-    /// that the peer never confirms, and a flow that refers to it would wait for ever.
+    /// peer released, or has under another id, is gone: the peer has made another under its key.
+    /// Kept, it would be a member that the peer never confirms, and a flow that refers to it would
+    /// wait for ever.
     std::tuple<typename P::Value...> readArguments() {
         std::optional<typename A::Key> key;
         try {
             return {readArgument<P>(key)...};
         } catch (...) {
             if (key && !record_.isReplay)
-                dropReleased(*key);
+                dropReplaced(*key);
             throw;
         }
     }
@@ -73,14 +74,22 @@ private:
             key = value;
         return value;
     }
-    void dropReleased(typename A::Key const& key) {
+    void dropReplaced(typename A::Key const& key) {
         auto const existing = Model::lookUp(std::as_const(A::of(owner_)), key);
         auto const* const demuxer = sa_.streamDemuxer();
-        if (!existing || !demuxer || existing->zymNboAttrLogSa(sa_.nboAttrLogOut()))
+        if (!existing || !demuxer)
             return;
+        // A member that the link binds is still the peer's if the announcement names its id, or
+        // no id can be read from it.
+        EntityId announced;
+        if (existing->zymNboAttrLogSa(sa_.nboAttrLogOut())) {
+            announced = record_.announcedEntityId();
+            if (!announced.isAssigned())
+                return;
+        }
         try {
             Expect const remade(Exception::nameInUse);
-            demuxer->checkEphemeralEntityDeletion(existing.get(), EntityId(), true);
+            demuxer->checkEphemeralEntityDeletion(existing.get(), announced, true);
         } catch (NameInUseException const&) {
             vacate(key);
         }

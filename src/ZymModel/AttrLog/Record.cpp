@@ -7,6 +7,7 @@
 namespace Zym::AttrLog {
 
 void Record::unwrap(std::span<AttributeId const> collections) {
+    isWrapped_ = true;
     std::size_t const length = in.nextU16();
     entityIdOffset_ = in.nextU16();
     if (length < consumed() || length % sizeof(AttributeId) != 0 ||
@@ -31,6 +32,14 @@ void Record::skipToEntityId() {
     if (entityIdOffset_ < consumed() || entityIdOffset_ - consumed() > in.remaining())
         throwRangeException("the wrapper of a record has a bad entity-id offset");
     in.skip(entityIdOffset_ - consumed());
+}
+
+EntityId Record::announcedEntityId() {
+    constexpr auto idSize = sizeof(std::uint64_t);
+    if (isWrapped_ || in.remaining() < idSize)
+        return {};
+    in.skip(in.remaining() - idSize);
+    return in.peekEntityId();
 }
 
 std::optional<String8> Record::nextPiece() {

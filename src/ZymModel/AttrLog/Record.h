@@ -32,6 +32,9 @@ public:
     void unwrap(std::span<AttributeId const> collections);
     /// Skips to where the wrapper, if there was one, said that the member's entity id is.
     void skipToEntityId();
+    /// The entity id that ends the announcement of a member, however far it has been read; none if
+    /// the record is wrapped or too short to have one.
+    EntityId announcedEntityId();
 
     /// Reads the record as a piece of string attribute `id`, and answers the string if it is
     /// complete.
@@ -49,6 +52,7 @@ private:
     unsigned size_;
     std::size_t start_;
     std::size_t entityIdOffset_ = 0;
+    bool isWrapped_ = false;
     std::optional<Sa::IsActiveAnchor> active_;
 };
 

@@ -153,4 +153,28 @@ TEST_F(Transfer, AMemberThatIsRefusedInPlaceOfAReleasedOneStillRemovesThatOne) {
     EXPECT_EQ(made->config()->name(), "a");
 }
 
+/// The same, but the publisher keeps its old controller, so that it releases its id only after the
+/// new one has been refused.
+TEST_F(Transfer, AMemberThatIsRefusedInPlaceOfABoundOneStillRemovesThatOne) {
+    Trees const here, there;
+    Connection link(4096);
+    for (std::size_t root = 0; root != 4; ++root)
+        link.share(here.roots()[root], there.roots()[root]);
+    here.controllers->fanControllerIs("a", "model", nullptr, Fru::GenerationId(1));
+    ASSERT_TRUE(link.run());
+    auto kept = here.controllers->fanController("a");
+
+    auto const status = here.slotStates->slotStatusIs("s", nullptr);
+    status->compressedFdlIs(Zym::String8(std::string(8192, 'x')));
+    here.controllers->fanControllerDel("a");
+    auto const descriptor =
+        addDescriptor(*here.controllers, "bad", make<SmbusDevice>("device"), 0x80);
+    here.controllers->fanControllerIs("a", "model", descriptor, Fru::GenerationId(1));
+    ASSERT_TRUE(link.run());
+    EXPECT_FALSE(there.controllers->fanController("a"));
+    kept = nullptr;
+    ASSERT_TRUE(link.run());
+    EXPECT_EQ(link.second.demuxer()->flowOuts(), 0U);
+}
+
 } // namespace

@@ -113,7 +113,7 @@ TEST_F(InputFrame, BadValuesAreRefusedAndTheAdapterGoesOn) {
              {descriptor(0, 0x80), "SmbusId::value > 0x7f not allowed"},
              {record(slots, 260, id(slot)), wrongType},
              {record(slots, 259, U8{1}, id(slot)), wrongType},
-             {record(slotStates, 258, "slot", id(tray), peerId(1)), wrongType},
+             {record(slotStates, 258, "slot", id(tray), id(slotState)), wrongType},
              {record(slots, -262, 0xffffffffU), "the record ends too early"},
              {record(slot, 135, 3U), "StreamAdapter::SyncMode"},
              {marker(slots, 262, 3), "StreamAdapter::AttrTransactionType"},
