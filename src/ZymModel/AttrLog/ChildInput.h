@@ -5,6 +5,7 @@
 #include <ZymModel/AttrLog/Record.h>
 #include <ZymModel/Entity/Collection.h>
 
+#include <exception>
 #include <optional>
 #include <tuple>
 
@@ -50,6 +51,8 @@ public:
         }
         member->zymMarkedForDeletionIs(false);
         record_.channelModeIs(MsgChannel::receiving);
+        if (auto const thrown = std::exchange(unheard_, nullptr))
+            std::rethrow_exception(thrown);
     }
 
 private:
@@ -136,7 +139,7 @@ private:
         std::optional<FlagScope> applying;
         if (auto const here = owner->zymNboAttrLogSa(sa_.nboAttrLogOut()))
             applying.emplace(*here, Flag::entityReactorActive);
-        (owner->*A::remover)(key());
+        removeFrom(*owner, key());
     }
 
     Ptr<Member> instantiate() { return (owner_.*A::setter)(given<P>()...); }
@@ -209,13 +212,24 @@ private:
 
     /// Removes the member under `key` without an echo, and holds the flag again for what follows.
     void vacate(typename A::Key const& key) {
-        (owner_.*A::remover)(key);
+        removeFrom(owner_, key);
         sa_.zym_bitSet().flagIs(Flag::entityReactorActive, true);
+    }
+    /// A member leaves before the announcement has been applied. What an observer of that lets
+    /// out waits until it has been, as it would leave the announcement half applied.
+    void removeFrom(typename A::Owner& owner, typename A::Key const& key) {
+        try {
+            (owner.*A::remover)(key);
+        } catch (...) {
+            if (!unheard_)
+                unheard_ = std::current_exception();
+        }
     }
 
     Record& record_;
     Sa& sa_;
     typename A::Owner& owner_;
+    std::exception_ptr unheard_; ///< Before the arguments, which may vacate a key as they are read.
     std::tuple<typename P::Value...> arguments_;
     EntityId id_;
     std::size_t idPosition_ = 0;

@@ -131,6 +131,28 @@ TEST_F(Hub, AFanLeavesAControllerThatTheProgramKeepsOutOfTheTrees) {
     EXPECT_FALSE(kept->fanConfig(FanController::FanId(1)));
 }
 
+/// Throws from its callback, and again when it is told of that.
+struct Thrower : FanController::SmbusControllerConfig::NotifieeConst {
+    void onFanConfig(FanController::FanId) override { throw std::runtime_error("a fan went"); }
+    void onNotificationException(Zym::AttributeId) override { throw std::runtime_error("again"); }
+};
+
+// An observer of the kept controller lets an exception out of the fan's leaving. The fan is adopted
+// all the same, and the failure handler hears of the exception.
+TEST_F(Hub, AFanLeavesAKeptControllerWholeWhenAnObserverOfThatThrows) {
+    auto const kept = viewer.controllers->fanController("c");
+    auto const thrower = make<Thrower>();
+    thrower->notifierIs(kept);
+    thrower->isRegisteredNotifieeIs(true);
+    deleteTheController();
+    driver.controllerStates->fanControllerIs("c", std::exchange(copy, nullptr));
+    ASSERT_NO_FATAL_FAILURE(runAll());
+    EXPECT_FALSE(kept->fanConfig(FanController::FanId(1)));
+    EXPECT_EQ(controllersOf(viewer), controllersOf(driver));
+    ASSERT_EQ(toViewer.failures.size(), 1U);
+    EXPECT_EQ(toViewer.failures[0].reason, "again");
+}
+
 // The viewer passes the trees on as well, to a far viewer that may only read them. Its copy of the
 // deleted controller lives on only until the far viewer answers its release, and in the meantime
 // the driver's status brings it back. The far viewer may hear of the fan's new parent before the
