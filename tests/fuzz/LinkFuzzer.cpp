@@ -6,6 +6,7 @@
 #include <simulation/Changes.h>
 #include <support/MemoryPipe.h>
 
+#include <Zym/NboAttrLog/In.h>
 #include <Zym/ScopedValue.h>
 
 #include <bitset>
@@ -253,13 +254,10 @@ private:
 
     /// The id that ends an announcement that is not wrapped; none for any other record.
     static EntityId announcedBy(Record const& record) {
-        constexpr auto idSize = sizeof(std::uint64_t);
-        if (record.code != announcement || record.attribute == Zym::AttrId::wrapped ||
-            record.payload.size() < idSize)
+        if (record.code != announcement || record.attribute == Zym::AttrId::wrapped)
             return {};
-        auto const* const end =
-            reinterpret_cast<std::uint8_t const*>(record.payload.data()) + record.payload.size();
-        return EntityId(Zym::NboAttrLog::loadNumber<std::uint64_t>(end - idSize));
+        return Zym::NboAttrLog::announcedEntityIdOf(
+            {reinterpret_cast<std::uint8_t const*>(record.payload.data()), record.payload.size()});
     }
 
     /// Calls `visit` with each member below an owner that the link binds, in the trees and below

@@ -37,10 +37,8 @@ EntityId madeKnownBy(MsgHeader const& header, Bytes payload) {
     constexpr auto idSize = sizeof(std::uint64_t);
     bool const isWrapped =
         header.attributeId == AttrId::wrapped || header.attributeId == -AttrId::wrapped;
-    if (header.code == RecordCode::announcement && !isWrapped) // The id comes last.
-        return payload.size() < idSize
-                   ? EntityId()
-                   : EntityId(loadNumber<std::uint64_t>(&payload[payload.size() - idSize]));
+    if (header.code == RecordCode::announcement && !isWrapped)
+        return announcedEntityIdOf(payload);
     if (header.entityId != linkEntityId || header.attributeId != AttrId::creation)
         return {};
     constexpr std::size_t sectionHeader = sizeof(std::uint8_t) + sizeof(std::uint32_t);

@@ -25,6 +25,15 @@ inline MsgHeader loadHeader(std::uint8_t const* at) noexcept {
             next(std::uint8_t())};
 }
 
+/// The entity id that ends the payload of an announcement that is not wrapped; none if the payload
+/// is too short to have one.
+inline EntityId announcedEntityIdOf(std::span<std::uint8_t const> payload) noexcept {
+    constexpr auto idSize = sizeof(std::uint64_t);
+    return payload.size() < idSize
+               ? EntityId()
+               : EntityId(loadNumber<std::uint64_t>(&payload[payload.size() - idSize]));
+}
+
 [[noreturn]] void throwProtocolException(char const* problem, EntityId id);
 /// The error of a link whose peer has gone beyond the limit called `name`.
 String8 limitReached(char const* problem, char const* name, std::size_t limit);

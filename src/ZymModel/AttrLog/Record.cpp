@@ -35,11 +35,7 @@ void Record::skipToEntityId() {
 }
 
 EntityId Record::announcedEntityId() {
-    constexpr auto idSize = sizeof(std::uint64_t);
-    if (isWrapped_ || in.remaining() < idSize)
-        return {};
-    in.skip(in.remaining() - idSize);
-    return in.peekEntityId();
+    return isWrapped_ ? EntityId() : NboAttrLog::announcedEntityIdOf(in.nextBytes(in.remaining()));
 }
 
 std::optional<String8> Record::nextPiece() {

@@ -120,26 +120,34 @@ TEST_F(Transfer, AMemberWhoseAnnouncementInItIsRefusedStaysAndTakesLaterChanges)
     EXPECT_THAT(link.failures.at(0).reason.c_str(), HasSubstr("OrlixAccelId"));
 }
 
-/// The publisher deletes a controller and makes another under its key, which refers to a descriptor
-/// out of range; a full stream has it send only the new one. The mirror refuses that, but not that
-/// the old one is gone: a status that its end makes for the old one reaches the publisher with a
-/// copy of it.
-TEST_F(Transfer, AMemberThatIsRefusedInPlaceOfAReleasedOneStillRemovesThatOne) {
+/// The publisher deletes controller "a" and makes another under its key, which refers to a
+/// descriptor out of range; a full stream has it send only the new one. The mirror refuses that,
+/// but not that the old one is gone.
+struct Replacement : LeakChecked {
+    void SetUp() override {
+        for (std::size_t root = 0; root != 4; ++root)
+            link.share(here.roots()[root], there.roots()[root]);
+        here.controllers->fanControllerIs("a", "model", nullptr, Fru::GenerationId(1));
+        ASSERT_TRUE(link.run());
+    }
+    void replaceByARefusedOne() {
+        here.slotStates->slotStatusIs("s", nullptr)
+            ->compressedFdlIs(Zym::String8(std::string(8192, 'x')));
+        here.controllers->fanControllerDel("a");
+        auto const descriptor =
+            addDescriptor(*here.controllers, "bad", make<SmbusDevice>("device"), 0x80);
+        here.controllers->fanControllerIs("a", "model", descriptor, Fru::GenerationId(1));
+    }
+
     Trees const here, there;
-    Connection link(4096);
-    for (std::size_t root = 0; root != 4; ++root)
-        link.share(here.roots()[root], there.roots()[root]);
-    here.controllers->fanControllerIs("a", "model", nullptr, Fru::GenerationId(1));
-    ASSERT_TRUE(link.run());
+    Connection link{4096};
+};
+
+// A status that the mirror's end makes for the old one reaches the publisher with a copy of it.
+TEST_F(Replacement, AMemberThatIsRefusedInPlaceOfAReleasedOneStillRemovesThatOne) {
     auto const old = there.controllers->fanController("a");
     ASSERT_TRUE(old);
-
-    auto const status = here.slotStates->slotStatusIs("s", nullptr);
-    status->compressedFdlIs(Zym::String8(std::string(8192, 'x')));
-    here.controllers->fanControllerDel("a");
-    auto const descriptor =
-        addDescriptor(*here.controllers, "bad", make<SmbusDevice>("device"), 0x80);
-    here.controllers->fanControllerIs("a", "model", descriptor, Fru::GenerationId(1));
+    replaceByARefusedOne();
     ASSERT_TRUE(link.run());
     EXPECT_FALSE(there.controllers->fanController("a"));
 
@@ -153,23 +161,11 @@ TEST_F(Transfer, AMemberThatIsRefusedInPlaceOfAReleasedOneStillRemovesThatOne) {
     EXPECT_EQ(made->config()->name(), "a");
 }
 
-/// The same, but the publisher keeps its old controller, so that it releases its id only after the
-/// new one has been refused.
-TEST_F(Transfer, AMemberThatIsRefusedInPlaceOfABoundOneStillRemovesThatOne) {
-    Trees const here, there;
-    Connection link(4096);
-    for (std::size_t root = 0; root != 4; ++root)
-        link.share(here.roots()[root], there.roots()[root]);
-    here.controllers->fanControllerIs("a", "model", nullptr, Fru::GenerationId(1));
-    ASSERT_TRUE(link.run());
+// The publisher keeps its old controller, so that it releases its id only after the new one has
+// been refused.
+TEST_F(Replacement, AMemberThatIsRefusedInPlaceOfABoundOneStillRemovesThatOne) {
     auto kept = here.controllers->fanController("a");
-
-    auto const status = here.slotStates->slotStatusIs("s", nullptr);
-    status->compressedFdlIs(Zym::String8(std::string(8192, 'x')));
-    here.controllers->fanControllerDel("a");
-    auto const descriptor =
-        addDescriptor(*here.controllers, "bad", make<SmbusDevice>("device"), 0x80);
-    here.controllers->fanControllerIs("a", "model", descriptor, Fru::GenerationId(1));
+    replaceByARefusedOne();
     ASSERT_TRUE(link.run());
     EXPECT_FALSE(there.controllers->fanController("a"));
     kept = nullptr;
