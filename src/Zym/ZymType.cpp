@@ -80,6 +80,8 @@ Ptr<Entity> ZymType::newEntity(Ptr<NboAttrLog::In> const&, Zym_BitSet, unsigned,
 void ZymType::childAttrLogIs(Ptr<ZymAttr const> const&, Ptr<PtrInterface> const&,
                              Ptr<NboAttrLog::Out> const&) const {}
 
+ZymType::Announced ZymType::announcedBy(AttributeId, NboAttrLog::In&) const { return {}; }
+
 Ptr<GenericIf> ZymType::keyOf(Entity const&, bool) const { return nullptr; }
 
 Ptr<Entity> ZymType::childOf(Entity const&, std::string_view, std::string_view) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Zym/Entity.h>
+#include <Zym/NboAttrLog/Wire.h>
 #include <Zym/ZymAttr.h>
 
 #include <cstddef>
@@ -44,6 +45,15 @@ public:
     /// Has the parent of `child`, a member of the collection `attr`, announce it on `out`.
     virtual void childAttrLogIs(Ptr<ZymAttr const> const& attr, Ptr<PtrInterface> const& child,
                                 Ptr<NboAttrLog::Out> const& out) const;
+    /// An entity that a record makes known, and its type; either may be missing.
+    struct Announced {
+        EntityId id;
+        ZymType const* type = nullptr;
+    };
+    /// Reads the payload of a record for an entity of this type, under `attribute`, as that
+    /// entity's input reads it, up to the entity id of the member that it announces. None if it
+    /// announces none. Raises `RangeException` if the payload ends before the id.
+    virtual Announced announcedBy(AttributeId attribute, NboAttrLog::In& in) const;
 
     /// The key of `entity` in its collection; null for a type whose entities have none.
     virtual Ptr<GenericIf> keyOf(Entity const& entity, bool isConst) const;

@@ -184,11 +184,15 @@ private:
         toPeer_->ended |= choices_.oneIn(32);
     }
 
-    void send(Record const& record) {
-        auto bytes = unframed(record);
+    void send(Record const& record) { send(damaged(unframed(record))); }
+    /// The header and payload of a record, as the link gets them: damaged now and then.
+    std::string damaged(std::string bytes) {
         if (choices_.oneIn(32))
             damage(bytes);
-        bytes = bytesOf(bytes);
+        return bytes;
+    }
+    void send(std::string const& unframedBytes) {
+        auto bytes = bytesOf(unframedBytes);
         if (choices_.oneIn(128)) {
             damage(bytes);
             isFramed_ = false;
@@ -218,6 +222,7 @@ private:
             return std::pair(stateOf(~TreeSet(), gone), top ? fingerprint(*top, gone) : 0);
         };
         auto const before = state();
+        auto const bytes = damaged(unframed(record));
         // A refused announcement, on its own or wrapped, still takes out of its collection a member
         // that the peer has deleted: the one other change that it may make. Such a member is
         // unbound on the link, as its id has been released, or one on its own is bound to another
@@ -229,14 +234,14 @@ private:
         };
         std::vector<Released> released;
         if (record.code == announcement || record.attribute == Zym::AttrId::wrapped)
-            forEachReplaced(top.get(), announcedBy(record),
+            forEachReplaced(top.get(), announcedBy(bytes),
                             [&](Entity& member, Entity const& owner) {
                                 released.push_back({&member, &owner, state({&owner, &member})});
                             });
         auto const protectedBefore = protectedState();
         auto const failures = link_.failures();
 
-        send(record);
+        send(bytes);
         do
             pump();
         while (link_.isOpen() && !fromPeer_->bytes.empty());
@@ -252,12 +257,14 @@ private:
                 "no record is applied in part");
     }
 
-    /// The id that ends an announcement that is not wrapped; none for any other record.
-    static EntityId announcedBy(Record const& record) {
-        if (record.code != announcement || record.attribute == Zym::AttrId::wrapped)
+    /// The id of the member that a record announces, as the link reads it; none if it announces
+    /// none, or ends before the id.
+    EntityId announcedBy(std::string const& unframedBytes) const {
+        if (unframedBytes.size() < headerSize)
             return {};
-        return Zym::NboAttrLog::announcedEntityIdOf(
-            {reinterpret_cast<std::uint8_t const*>(record.payload.data()), record.payload.size()});
+        std::vector<std::uint8_t> record(unframedBytes.begin(), unframedBytes.end());
+        return demuxer_.madeKnownBy(loadHeader(record.data()), Bytes(record).subspan(headerSize))
+            .id;
     }
 
     /// Calls `visit` with each member below an owner that the link binds, in the trees and below

@@ -6,9 +6,10 @@
 #include <Zym/NboAttrLog/Releases.h>
 #include <Zym/NboAttrLog/Roots.h>
 #include <Zym/NboAttrLog/StreamAdapter.h>
+#include <Zym/ZymType.h>
 
 #include <functional>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace Zym {
@@ -104,6 +105,11 @@ public:
     bool isRefused(EntityId id) const noexcept {
         return !refused_.empty() && refused_.contains(id);
     }
+    /// What a record makes known, and its type, as the reader of the record reads it, whatever
+    /// became of its handling: the entity of a creation record, or the member that a record for
+    /// an entity of a known type announces. None for any other record, or one that ends before the
+    /// id. The record must have been addressed to this end.
+    ZymType::Announced madeKnownBy(MsgHeader const& header, Bytes payload) const;
 
     /// How many numbers have arrived that are no enumerators of their type.
     std::uint64_t unknownEnums() const noexcept { return unknownEnums_; }
@@ -183,7 +189,9 @@ private:
     Ptr<Out> out_;
     HashMap<Adapter, EntityId> reactors_;
     HashMap<FlowIn, EntityId> flowIns_;
-    std::set<EntityId> refused_; ///< Of the peer's half; an id leaves it when the peer releases it.
+    /// The peer's ids that are refused, with their types if this end has them. An id leaves when
+    /// the peer releases it.
+    std::map<EntityId, ZymType const*> refused_;
     Roots roots_;
     Releases releases_{out_};
     FlowQueue queue_;

@@ -17,42 +17,32 @@ std::size_t openSection(In& in, Out::PayloadSection section) {
     return size;
 }
 
-/// The most derived of the record's types that this end has.
-ZymType const& readType(Ptr<In> const& in) {
+/// The most derived of a creation record's types that this end has, or null; `first` is the most
+/// derived one's name.
+ZymType const* knownType(Ptr<In> const& in, String8& first) {
     ConnectionInSizeAnchor const section(in, openSection(*in, Out::typeNames));
-    auto const first = in->nextString();
+    first = in->nextString();
     auto const* type = ZymType::typeNode(first);
     while (!type && in->remaining() != 0)
         type = ZymType::typeNode(in->nextString());
-    if (!type)
-        throwRangeException("a creation record is of the unknown type " + first);
     in->skip(in->remaining());
-    return *type;
+    return type;
 }
 
-/// The id under which a creation record or an announcement makes its entity known; none for
-/// another record, or one that does not get that far. The record is taken apart as it stands,
-/// whatever became of its handling.
-EntityId madeKnownBy(MsgHeader const& header, Bytes payload) {
-    constexpr auto idSize = sizeof(std::uint64_t);
-    bool const isWrapped =
-        header.attributeId == AttrId::wrapped || header.attributeId == -AttrId::wrapped;
-    if (header.code == RecordCode::announcement && !isWrapped)
-        return announcedEntityIdOf(payload);
-    if (header.entityId != linkEntityId || header.attributeId != AttrId::creation)
-        return {};
-    constexpr std::size_t sectionHeader = sizeof(std::uint8_t) + sizeof(std::uint32_t);
-    for (std::size_t at = 0; payload.size() - at >= sectionHeader;) {
-        auto const section = payload[at];
-        std::size_t const size = loadNumber<std::uint32_t>(&payload[at + 1]);
-        at += sectionHeader;
-        if (size > payload.size() - at)
-            break;
-        if (section == Out::ownEntityId && size >= idSize)
-            return EntityId(loadNumber<std::uint64_t>(&payload[at]));
-        at += size;
-    }
-    return {};
+ZymType const& readType(Ptr<In> const& in) {
+    String8 first;
+    if (auto const* const type = knownType(in, first))
+        return *type;
+    throwRangeException("a creation record is of the unknown type " + first);
+}
+
+/// What a creation record makes known, read as `Demuxer::applyCreationRecord` reads it.
+ZymType::Announced createdBy(Ptr<In> const& in) {
+    String8 first;
+    auto const* const type = knownType(in, first);
+    in->skip(openSection(*in, Out::constructorArguments));
+    ConnectionInSizeAnchor const section(in, openSection(*in, Out::ownEntityId));
+    return {in->nextEntityId(), type};
 }
 
 Ptr<Entity> readEntity(Ptr<In> const& in) {
@@ -106,7 +96,7 @@ void Demuxer::refuse(Entity* entity, MsgHeader const& header, Bytes payload) {
 /// unless the link has failed. A member that this link knows under that id stays, although a
 /// transfer that its announcement was part of has marked it for deletion.
 void Demuxer::rememberRefusal(MsgHeader const& header, Bytes payload) {
-    auto const id = madeKnownBy(header, payload);
+    auto const [id, type] = madeKnownBy(header, payload);
     if (state_ != open || !id.isAssigned() || id == linkEntityId)
         return;
     if (auto* const held = reactor(id)) {
@@ -118,7 +108,28 @@ void Demuxer::rememberRefusal(MsgHeader const& header, Bytes payload) {
     if (refused_.size() >= maxRefusedIds && !refused_.contains(id))
         return fail(
             limitReached("the peer has too many refused entities", "maxRefusedIds", maxRefusedIds));
-    refused_.insert(id);
+    refused_.insert_or_assign(id, type);
+}
+
+ZymType::Announced Demuxer::madeKnownBy(MsgHeader const& header, Bytes payload) const {
+    if (header.code == RecordCode::transactionMarker)
+        return {};
+    ZymType const* addressee = nullptr;
+    if (auto const* const adapter = reactor(header.entityId)) {
+        if (auto const* const entity = adapter->zymNotifierEntity())
+            addressee = entity->fwkType();
+    } else if (auto const refused = refused_.find(header.entityId); refused != refused_.end()) {
+        addressee = refused->second;
+    }
+    auto const in = make<In>(nullptr);
+    in->payloadIs(payload);
+    try {
+        if (header.entityId == linkEntityId)
+            return header.attributeId == AttrId::creation ? createdBy(in) : ZymType::Announced();
+        return addressee ? addressee->announcedBy(header.attributeId, *in) : ZymType::Announced();
+    } catch (RangeException const&) {
+        return {};
+    }
 }
 
 void Demuxer::applyEntityRecord(Adapter& adapter, MsgHeader const& header) {

@@ -25,15 +25,6 @@ inline MsgHeader loadHeader(std::uint8_t const* at) noexcept {
             next(std::uint8_t())};
 }
 
-/// The entity id that ends the payload of an announcement that is not wrapped; none if the payload
-/// is too short to have one.
-inline EntityId announcedEntityIdOf(std::span<std::uint8_t const> payload) noexcept {
-    constexpr auto idSize = sizeof(std::uint64_t);
-    return payload.size() < idSize
-               ? EntityId()
-               : EntityId(loadNumber<std::uint64_t>(&payload[payload.size() - idSize]));
-}
-
 [[noreturn]] void throwProtocolException(char const* problem, EntityId id);
 /// The error of a link whose peer has gone beyond the limit called `name`.
 String8 limitReached(char const* problem, char const* name, std::size_t limit);
@@ -70,6 +61,8 @@ public:
     /// How many bytes of the payload have been read, and how many are left.
     std::size_t position() const noexcept { return position_; }
     std::size_t remaining() const noexcept { return end_ - position_; }
+    /// The bytes that are left, which stay where they are.
+    Bytes unread() const noexcept { return {payload_ + position_, remaining()}; }
 
     Bytes nextBytes(std::size_t count) {
         if (count > remaining()) [[unlikely]]

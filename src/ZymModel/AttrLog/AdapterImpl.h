@@ -183,10 +183,7 @@ void Adapter<E>::handleAttrDeserialization(AttributeId id,
         return;
 
     Record record(*this, *input, id, size, in != nullptr);
-    static constexpr auto wrappable =
-        Model::idsOf(select(Model::EveryAttribute<E>(), Model::isOwning));
-    if (!wrappable.empty() && (id == AttrId::wrapped || id == -AttrId::wrapped))
-        record.unwrap(wrappable);
+    record.unwrapFor<E>();
 
     if (visitById(everyLogged<E>, record.id, [&]<class A>(A) { receive<A>(record, *entity); }) ||
         visitByDeletionId<E>(record.id, [&]<class A>(A) { receiveDeletion<A>(record, *entity); }))

@@ -235,6 +235,24 @@ private:
     std::size_t idPosition_ = 0;
 };
 
+/// Reads a record for an `E` as its input does, up to the entity id of the member that it
+/// announces: the id follows the arguments of the collection's `<attr>Is`, unless a wrapper says
+/// where it is. None if the record announces no member. Raises `RangeException` if it ends before
+/// the id.
+template <class E>
+ZymType::Announced announcedBy(AttributeId id, In& in) {
+    Wrapper wrapper(in);
+    ZymType::Announced announced;
+    visitById(select(Model::EveryAttribute<E>(), Model::isOwning), unwrap<E>(wrapper, in, id),
+              [&]<class A>(A) {
+                  using Member = typename A::Member;
+                  Reader(in).skip(Model::InstantiationArguments<Member>());
+                  wrapper.skipToEntityId(in);
+                  announced = {in.nextEntityId(), Member::_fwkType()};
+              });
+    return announced;
+}
+
 template <Model::OwningCollection A>
 void receive(Record& record, typename A::Owner& owner) {
     Arrival<A> arrival(record, owner);

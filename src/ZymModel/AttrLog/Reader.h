@@ -42,6 +42,27 @@ public:
         return {next<typename A::Value>()...};
     }
 
+    /// Passes over what `next` reads, without any of its checks.
+    template <class T>
+    void skip() {
+        if constexpr (std::is_same_v<T, String8> || std::is_same_v<T, Name>) {
+            in_.skip(in_.nextU32());
+        } else if constexpr (ScalarType<T>) {
+            skip<typename T::Representation>();
+        } else if constexpr (isPtr<T>) {
+            in_.skip(sizeof(std::uint64_t));
+        } else if constexpr (Model::Enumeration<T>) {
+            in_.skip(sizeof(std::uint32_t));
+        } else {
+            static_assert(std::is_arithmetic_v<T>, "a value of its own form is read only whole");
+            in_.skip(sizeof(T));
+        }
+    }
+    template <class... A>
+    void skip(Model::List<A...>) {
+        (skip<typename A::Value>(), ...);
+    }
+
     /// Tells the adapter's message channel, if it has one, what its input is doing.
     void channelModeIs(MsgChannel::Mode mode) const noexcept {
         if (adapter_ && adapter_->msgChannel())

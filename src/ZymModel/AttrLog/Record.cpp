@@ -6,36 +6,37 @@
 
 namespace Zym::AttrLog {
 
-void Record::unwrap(std::span<AttributeId const> collections) {
-    isWrapped_ = true;
+AttributeId Wrapper::unwrap(In& in, AttributeId id, std::span<AttributeId const> collections) {
     std::size_t const length = in.nextU16();
     entityIdOffset_ = in.nextU16();
-    if (length < consumed() || length % sizeof(AttributeId) != 0 ||
-        length - consumed() > in.remaining())
+    if (length < consumed(in) || length % sizeof(AttributeId) != 0 ||
+        length - consumed(in) > in.remaining())
         throwRangeException("the wrapper of a record has a bad length");
 
-    while (consumed() < length) {
+    while (consumed(in) < length) {
         auto const candidate = in.nextint();
         auto const isNamed = [&](AttributeId own) { return candidate == own || candidate == -own; };
         if (std::any_of(collections.begin(), collections.end(), isNamed)) {
             id = candidate;
-            in.skip(length - consumed());
+            in.skip(length - consumed(in));
         }
     }
     if (id > 0)
         in.nextU32(); // An addition has a word here that says nothing to this end.
+    return id;
 }
 
-void Record::skipToEntityId() {
+void Wrapper::skipToEntityId(In& in) const {
     if (entityIdOffset_ == 0)
         return;
-    if (entityIdOffset_ < consumed() || entityIdOffset_ - consumed() > in.remaining())
+    if (entityIdOffset_ < consumed(in) || entityIdOffset_ - consumed(in) > in.remaining())
         throwRangeException("the wrapper of a record has a bad entity-id offset");
-    in.skip(entityIdOffset_ - consumed());
+    in.skip(entityIdOffset_ - consumed(in));
 }
 
-EntityId Record::announcedEntityId() {
-    return isWrapped_ ? EntityId() : NboAttrLog::announcedEntityIdOf(in.nextBytes(in.remaining()));
+EntityId Record::announcedEntityId() const {
+    auto const* const demuxer = sa.streamDemuxer();
+    return demuxer ? demuxer->madeKnownBy({sa.entityId(), header_}, payload_).id : EntityId();
 }
 
 std::optional<String8> Record::nextPiece() {

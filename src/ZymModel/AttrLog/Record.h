@@ -10,6 +10,36 @@
 
 namespace Zym::AttrLog {
 
+/// The start of a record's payload. A wrapped record (±`AttrId::wrapped`) begins with a wrapper,
+/// which names the collection that the record is for, and may say where the member's entity id is.
+class ZYM_API Wrapper {
+public:
+    /// The payload starts at the position of `in`.
+    explicit Wrapper(In const& in) noexcept : start_(in.position()) {}
+
+    /// Reads the wrapper. Answers its first candidate that names one of `collections`, for an
+    /// addition or a deletion, or else `id`.
+    AttributeId unwrap(In& in, AttributeId id, std::span<AttributeId const> collections);
+    /// Skips to where the wrapper, if there was one, said that the member's entity id is.
+    void skipToEntityId(In& in) const;
+
+private:
+    std::size_t consumed(In const& in) const noexcept { return in.position() - start_; }
+
+    std::size_t start_;
+    std::size_t entityIdOffset_ = 0;
+};
+
+/// The id of a record for an `E`: the one in its header, or the collection that its wrapper names.
+template <class E>
+AttributeId unwrap(Wrapper& wrapper, In& in, AttributeId id) {
+    static constexpr auto wrappable =
+        Model::idsOf(select(Model::EveryAttribute<E>(), Model::isOwning));
+    if (wrappable.empty() || (id != AttrId::wrapped && id != -AttrId::wrapped))
+        return id;
+    return wrapper.unwrap(in, id, wrappable);
+}
+
 /// Lives while a record is handled. A record is applied to the entity, or else replayed: it is only
 /// read, and the adapter sends its own state of the attribute.
 class ZYM_API Record : public Reader {
@@ -18,7 +48,7 @@ public:
     /// from a read-only peer.
     Record(Sa& adapter, In& input, AttributeId attribute, unsigned size, bool replay)
         : Reader(input, &adapter), sa(adapter), in(input), id(attribute), isReplay(replay),
-          size_(size), start_(input.position()) {
+          size_(size), header_(attribute), payload_(input.unread()), wrapper_(input) {
         if (isReplay)
             return;
         if (sa.hasFlag(Flag::entityReactorActive))
@@ -27,14 +57,15 @@ public:
         sa.checkPeerMayWrite(id);
     }
 
-    /// Reads the wrapper of a wrapped record. Its first candidate that names one of `collections`,
-    /// for an addition or a deletion, becomes the record's id.
-    void unwrap(std::span<AttributeId const> collections);
-    /// Skips to where the wrapper, if there was one, said that the member's entity id is.
-    void skipToEntityId();
-    /// The entity id that ends the announcement of a member, however far it has been read; none if
-    /// the record is wrapped or too short to have one.
-    EntityId announcedEntityId();
+    /// Reads the wrapper of a wrapped record for an `E`, whose id becomes the collection's.
+    template <class E>
+    void unwrapFor() {
+        id = unwrap<E>(wrapper_, in, id);
+    }
+    void skipToEntityId() { wrapper_.skipToEntityId(in); }
+    /// The entity id of the member that the record announces, however far it has been read; none
+    /// if it ends before the id.
+    EntityId announcedEntityId() const;
 
     /// Reads the record as a piece of string attribute `id`, and answers the string if it is
     /// complete.
@@ -47,12 +78,10 @@ public:
     bool const isReplay;
 
 private:
-    std::size_t consumed() const noexcept { return in.position() - start_; }
-
     unsigned size_;
-    std::size_t start_;
-    std::size_t entityIdOffset_ = 0;
-    bool isWrapped_ = false;
+    AttributeId header_; ///< The id in the record's header.
+    NboAttrLog::Bytes payload_;
+    Wrapper wrapper_;
     std::optional<Sa::IsActiveAnchor> active_;
 };
 

@@ -5,7 +5,7 @@
 #include <Zym/GenericIfValue.h>
 #include <Zym/Text.h>
 #include <ZymModel/AttrLog/Announcement.h>
-#include <ZymModel/AttrLog/Reader.h>
+#include <ZymModel/AttrLog/ChildInput.h>
 #include <ZymModel/Generic/ArgumentList.h>
 #include <ZymModel/Value/TypeOf.h>
 
@@ -89,6 +89,9 @@ public:
         auto const announce = [&]<class A>(A) { AttrLog::announceOnRequest<A>(child, out); };
         if (attr && !visitByName(select(OwnAttributes<E>(), isOwning), attr->name(), announce))
             baseType()->childAttrLogIs(attr, child, out);
+    }
+    Announced announcedBy(AttributeId attribute, NboAttrLog::In& in) const override {
+        return AttrLog::announcedBy<E>(attribute, in);
     }
 
     Ptr<GenericIf> keyOf(Entity const& entity, bool isConst) const override {

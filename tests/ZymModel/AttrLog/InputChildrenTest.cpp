@@ -181,6 +181,101 @@ TEST_F(InputWrapped, AWrapperThatLeadsNowhereIsRefused) {
     apply(wrapped(8, 20));
 }
 
+Payload descriptorArguments(char const* name, U8 accelerator) {
+    return bytes(name, nobody, accelerator, U8{0}, U8{0}, 0U, false, 0U, 0U, false, 0U, U8{0});
+}
+
+enum class Form { plain, paddedBy1, paddedBy8, wrapped, wrappedAtAnOffset };
+constexpr std::array formNames{"plain", "paddedBy1", "paddedBy8", "wrapped", "wrappedAtAnOffset"};
+
+/// An announcement that is refused makes known the id that its reader would have bound, in each
+/// form that a peer may send it: as this end writes it, with bytes after the id, or wrapped.
+class InputRefused : public Fixture, public testing::WithParamInterface<Form> {
+protected:
+    static Record announcement(EntityId to, AttributeId collection, Payload const& arguments,
+                               EntityId member) {
+        auto const offset = static_cast<U16>(12 + arguments.size() + 3);
+        switch (GetParam()) {
+        case Form::plain:
+            return {to, collection, bytes(arguments, member), Support::announcement};
+        case Form::paddedBy1:
+            return {to, collection, bytes(arguments, member, U8{0}), Support::announcement};
+        case Form::paddedBy8:
+            return {to, collection, bytes(arguments, member, peerId(999)), Support::announcement};
+        case Form::wrapped:
+            return {to, AttrId::wrapped,
+                    bytes(U16{8}, U16{0}, collection, extraWord, arguments, member)};
+        case Form::wrappedAtAnOffset:
+            return {to, AttrId::wrapped,
+                    bytes(U16{8}, offset, collection, extraWord, arguments, U8{1}, U8{2}, U8{3},
+                          member, U8{0})};
+        }
+        return {};
+    }
+};
+INSTANTIATE_TEST_SUITE_P(EveryForm, InputRefused,
+                         testing::Values(Form::plain, Form::paddedBy1, Form::paddedBy8,
+                                         Form::wrapped, Form::wrappedAtAnOffset),
+                         [](auto const& form) { return formNames[std::size_t(form.param)]; });
+
+constexpr auto const* badAccelerator = "OrlixAccelId::value > 0x7f not allowed";
+constexpr auto const* refusedReference = "reference to the refused entity id";
+
+TEST_P(InputRefused, WhatRefersToTheEntityOrDependsOnItIsRefusedInTurn) {
+    auto const descriptor = peerId(1), refusedController = peerId(2), pin = peerId(3);
+    EXPECT_EQ(refusal(announcement(id(slots), 261, descriptorArguments("d", 0x80), descriptor)),
+              badAccelerator);
+    EXPECT_THAT(refusal(record(slot, 387, descriptor)), HasSubstr(refusedReference));
+
+    // What a refused controller announces is dropped, but refused all the same.
+    EXPECT_THAT(refusal(announcement(id(controllers), 258, bytes("c", "model", descriptor, 1U),
+                                     refusedController)),
+                HasSubstr(refusedReference));
+    EXPECT_THAT(
+        answerTo(announcement(refusedController, 391, bytes("pin", U8{1}, U8{1}, 0U, 0U, 0U), pin)),
+        IsEmpty());
+    EXPECT_THAT(failures, IsEmpty());
+    EXPECT_THAT(refusal(record(slot, 395, pin)), HasSubstr(refusedReference));
+    EXPECT_EQ(controllers->fanController().size(), 1U);
+}
+
+TEST_P(InputRefused, AKnownMemberKeepsItsPlaceAndStateInATransfer) {
+    auto const bus = slots->ivroDescIs("bus", nullptr, Hardware::OrlixAccelId(1), {}, {}, {}, {},
+                                       {}, {}, {}, {}, {});
+    sent();
+    apply(marker(slots, 261, begins));
+    EXPECT_EQ(refusal(announcement(id(slots), 261, descriptorArguments("bus", 0x80), id(bus))),
+              badAccelerator);
+    apply(marker(slots, 261, ends));
+    ASSERT_EQ(slots->ivroDesc("bus"), bus);
+    EXPECT_EQ(link->reactor(id(bus))->zymNotifierEntity(), bus.get());
+
+    apply(announcement(id(slots), 261, descriptorArguments("bus", 5), id(bus)));
+    EXPECT_EQ(bus->orlixAccelId(), Hardware::OrlixAccelId(5));
+}
+
+// With no id, the link cannot tell which entity the peer meant.
+TEST_F(InputChildren, AnAnnouncementThatEndsBeforeItsIdMakesNothingKnown) {
+    auto const bus = slots->ivroDescIs("bus", nullptr, Hardware::OrlixAccelId(1), {}, {}, {}, {},
+                                       {}, {}, {}, {}, {});
+    sent();
+    auto const cut = [&](char const* name, EntityId member) {
+        auto payload = bytes(descriptorArguments(name, 0x80), member);
+        payload.pop_back();
+        return Record{id(slots), 261, payload, Support::announcement};
+    };
+    // The member under the key stays, but a transfer's end deletes it as one that was not named.
+    apply(marker(slots, 261, begins));
+    EXPECT_EQ(refusal(cut("bus", id(bus))), badAccelerator);
+    EXPECT_EQ(slots->ivroDesc("bus"), bus);
+    apply(marker(slots, 261, ends));
+    EXPECT_FALSE(slots->ivroDesc("bus"));
+
+    EXPECT_EQ(refusal(cut("new", peerId(1))), badAccelerator);
+    EXPECT_THAT(answerTo(record(slot, 387, peerId(1))), IsEmpty());
+    EXPECT_THAT(std::string(link->error().view()), HasSubstr("reference to the unknown entity id"));
+}
+
 class InputCreation : public Fixture {
 protected:
     InputCreation() {
