@@ -8,6 +8,7 @@
 #include <Zym/NboAttrLog/StreamAdapter.h>
 #include <Zym/ZymType.h>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <vector>
@@ -118,6 +119,12 @@ public:
     /// Tells the program of the exception that is being handled. A `ProtocolException` fails the
     /// link.
     void reportCurrentException(Entity* entity, AttributeId attribute);
+    /// Keeps an exception that an observer let out while a record was applied, which another one
+    /// then cut short. The program hears of it after that other one.
+    void unheardIs(std::exception_ptr exception) noexcept {
+        if (!unheard_)
+            unheard_ = std::move(exception);
+    }
 
     // The sizes of the tables.
     std::size_t reactors() const noexcept { return reactors_.size(); }
@@ -192,6 +199,7 @@ private:
     /// The peer's ids that are refused, with their types if this end has them. An id leaves when
     /// the peer releases it.
     std::map<EntityId, ZymType const*> refused_;
+    std::exception_ptr unheard_;
     Roots roots_;
     Releases releases_{out_};
     FlowQueue queue_;

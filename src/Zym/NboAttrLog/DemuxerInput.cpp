@@ -85,11 +85,27 @@ void Demuxer::apply(Bytes record) {
     }
 }
 
-/// Reports the exception that refused `header`'s record. What it made known is remembered first,
-/// for the failure handler may throw.
+/// Reports the exception that refused `header`'s record, and then one that an observer let out
+/// before. What the record made known is remembered first, for the failure handler may throw: each
+/// is reported all the same, and the first exception of the handler leaves afterwards.
 void Demuxer::refuse(Entity* entity, MsgHeader const& header, Bytes payload) {
     rememberRefusal(header, payload);
-    reportCurrentException(entity, header.attributeId);
+    std::exception_ptr handlerThrew;
+    for (auto const& reason : {std::current_exception(), std::exchange(unheard_, nullptr)}) {
+        try {
+            if (reason)
+                std::rethrow_exception(reason);
+        } catch (...) {
+            try {
+                reportCurrentException(entity, header.attributeId);
+            } catch (...) {
+                if (!handlerThrew)
+                    handlerThrew = std::current_exception();
+            }
+        }
+    }
+    if (handlerThrew)
+        std::rethrow_exception(handlerThrew);
 }
 
 /// After `header`'s record was refused: the entity that it would have made known is refused too,

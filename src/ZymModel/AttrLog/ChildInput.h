@@ -27,6 +27,10 @@ public:
         : record_(record), sa_(record.sa), owner_(owner), arguments_(readArguments()) {
         record.skipToEntityId();
     }
+    Arrival(Arrival const&) = delete;
+    Arrival& operator=(Arrival const&) = delete;
+    /// What an observer let out is still heard if another exception cut the announcement short.
+    ~Arrival() { passOnUnheard(); }
 
     typename A::Key const& key() const { return given<typename Member::Schema::Key>(); }
 
@@ -67,6 +71,7 @@ private:
         } catch (...) {
             if (key && !record_.isReplay)
                 dropReplaced(*key);
+            passOnUnheard();
             throw;
         }
     }
@@ -224,6 +229,12 @@ private:
             if (!unheard_)
                 unheard_ = std::current_exception();
         }
+    }
+
+    /// The failure handler hears what an observer let out after the exception that leaves.
+    void passOnUnheard() noexcept {
+        if (auto* const demuxer = sa_.streamDemuxer(); demuxer && unheard_)
+            demuxer->unheardIs(std::exchange(unheard_, nullptr));
     }
 
     Record& record_;

@@ -130,9 +130,14 @@ struct Replacement : LeakChecked {
         here.controllers->fanControllerIs("a", "model", nullptr, Fru::GenerationId(1));
         ASSERT_TRUE(link.run());
     }
-    void replaceByARefusedOne() {
+    /// What is still owed of the string leaves no room for the deletion of "a", whose key only
+    /// is owed then.
+    void fillTheStream() {
         here.slotStates->slotStatusIs("s", nullptr)
-            ->compressedFdlIs(Zym::String8(std::string(8192, 'x')));
+            ->compressedFdlIs(Zym::String8(std::string(8192, ++filler)));
+    }
+    void replaceByARefusedOne() {
+        fillTheStream();
         here.controllers->fanControllerDel("a");
         auto const descriptor =
             addDescriptor(*here.controllers, "bad", make<SmbusDevice>("device"), 0x80);
@@ -141,6 +146,7 @@ struct Replacement : LeakChecked {
 
     Trees const here, there;
     Connection link{4096};
+    char filler = 'a';
 };
 
 // A status that the mirror's end makes for the old one reaches the publisher with a copy of it.
@@ -171,6 +177,66 @@ TEST_F(Replacement, AMemberThatIsRefusedInPlaceOfABoundOneStillRemovesThatOne) {
     kept = nullptr;
     ASSERT_TRUE(link.run());
     EXPECT_EQ(link.second.demuxer()->flowOuts(), 0U);
+}
+
+/// Lets an exception out of the leaving of a controller, and again when it is told of that.
+struct Thrower : FanController::Config::NotifieeConst {
+    explicit Thrower(FanController::Config const& config) : config(config) {}
+    void onFanController(Zym::Name name) override {
+        if (!config.fanController(name))
+            throw std::runtime_error("a controller went");
+    }
+    void onNotificationException(Zym::AttributeId) override { throw std::runtime_error("again"); }
+    FanController::Config const& config;
+};
+
+// The mirror's "a" leaves as the peer deletes it, or makes another in its place that the mirror
+// takes or refuses. Each time the failure handler hears what the observer of the leaving lets out.
+TEST_F(Replacement, TheFailureHandlerHearsWhatAnObserverOfTheLeavingLetsOut) {
+    struct Case {
+        char const* change;
+        std::vector<std::string> heard;
+    };
+    for (auto const& [change, heard] : std::vector<Case>{
+             {"deletion", {"again"}},
+             {"accepted replacement", {"again"}},
+             {"refused replacement", {"reference to the refused entity", "again"}},
+         }) {
+        SCOPED_TRACE(change);
+        auto const thrower = observe<Thrower>(there.controllers, *there.controllers);
+        if (change == std::string_view("deletion")) {
+            here.controllers->fanControllerDel("a");
+        } else if (change == std::string_view("accepted replacement")) {
+            fillTheStream();
+            here.controllers->fanControllerDel("a");
+            here.controllers->fanControllerIs("a", "other", nullptr, Fru::GenerationId(1));
+        } else {
+            replaceByARefusedOne();
+        }
+        ASSERT_TRUE(link.run());
+        thrower->notifierIs(nullptr);
+        // The observer's exception comes right after the refusal of "a", if it is refused.
+        std::vector<std::string> reasons;
+        for (auto const& failure : std::exchange(link.failures, {}))
+            reasons.emplace_back(failure.reason.view());
+        auto const contains = [](std::string const& reason, std::string const& part) {
+            return reason.find(part) != std::string::npos;
+        };
+        EXPECT_NE(std::search(reasons.begin(), reasons.end(), heard.begin(), heard.end(), contains),
+                  reasons.end())
+            << testing::PrintToString(reasons);
+        EXPECT_EQ(std::ranges::count(reasons, "again"), 1);
+        if (heard.size() == 1) // The refused one does not arrive.
+            EXPECT_EQ(dump(there.controllers), dump(here.controllers));
+        else
+            EXPECT_FALSE(there.controllers->fanController("a"));
+
+        // "a" as it was, for the next case.
+        here.controllers->fanControllerDel("a");
+        here.controllers->ivroDescDel("bad");
+        here.controllers->fanControllerIs("a", "model", nullptr, Fru::GenerationId(1));
+        ASSERT_TRUE(link.run());
+    }
 }
 
 } // namespace
