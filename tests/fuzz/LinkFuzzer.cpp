@@ -31,20 +31,49 @@ enum class Flood { none, deletions, releases, keeps, markers, idsInStrides, coll
 constexpr auto floods = static_cast<unsigned>(Flood::kinds);
 
 /// A member that a fingerprint leaves out, and its owner, whose own version it leaves out too.
+/// The member's neighbour in its bucket counts one change more, for that is what its leaving costs.
 struct Gone {
     Entity const* owner = nullptr;
     Entity const* member = nullptr;
+    Entity const* relinked = nullptr;
 };
 
 /// Differs after any change of `entity`, or of a member below it, but for what is `gone`.
 std::size_t fingerprint(Entity const& entity, Gone const& gone = {}) {
-    auto print =
-        reinterpret_cast<std::uintptr_t>(&entity) + (&entity == gone.owner ? 0 : entity.version());
+    auto const version = entity.version() + (&entity == gone.relinked ? 1 : 0);
+    auto print = reinterpret_cast<std::uintptr_t>(&entity) + (&entity == gone.owner ? 0 : version);
     entity.fwkType()->forEachHeld(entity, [&](Entity const& held, bool isMember) {
         if (isMember && &held != gone.member)
             print = print * 1'000'003 + fingerprint(held, gone);
     });
     return print;
+}
+
+template <class... E>
+using TypeList = Zym::Model::List<std::type_identity<E>...>;
+using Owners = TypeList<Fan::Config, Fan::Status, FanController::Config, FanController::Status,
+                        FanController::ControllerConfig, FanController::SmbusControllerConfig,
+                        FanController::SmbusControllerStatus>;
+
+/// The member whose link in their bucket's chain leads to `member`, in a collection of `owner`:
+/// when `member` leaves, that link moves on to the next one, which counts as a change of it.
+Entity const* chainPredecessorOf(Entity const& owner, Entity const& member) {
+    using namespace Zym::Model;
+    Entity const* predecessor = nullptr;
+    forEach(Owners(), [&]<class E>(std::type_identity<E>) {
+        auto const* const typed = dynamic_cast<E const*>(&owner);
+        if (!typed)
+            return;
+        forEach(select(EveryAttribute<E>(), isOwning), [&]<class A>(A) {
+            // The map of a collection of pins holds entries, whose links count nothing.
+            if constexpr (A::kind == Kind::children)
+                if (member.parentAttrId() == A::id)
+                    for (auto const& [key, child] : A::of(*typed))
+                        if (child->zymBucketLink.next() == &member)
+                            predecessor = child.get();
+        });
+    });
+    return predecessor;
 }
 
 /// Holds for any map of ids that a run builds before a flood.
@@ -234,10 +263,11 @@ private:
         };
         std::vector<Released> released;
         if (record.code == announcement || record.attribute == Zym::AttrId::wrapped)
-            forEachReplaced(top.get(), announcedBy(bytes),
-                            [&](Entity& member, Entity const& owner) {
-                                released.push_back({&member, &owner, state({&owner, &member})});
-                            });
+            forEachReplaced(
+                top.get(), announcedBy(bytes), [&](Entity& member, Entity const& owner) {
+                    auto const* const relinked = chainPredecessorOf(owner, member);
+                    released.push_back({&member, &owner, state({&owner, &member, relinked})});
+                });
         auto const protectedBefore = protectedState();
         auto const failures = link_.failures();
 
