@@ -205,16 +205,18 @@ Record Forger::attributeRecord(EntityId to) {
     if (choices_.oneIn(AnyCollection<A> ? 4 : 16))
         return markerOf(to, A::id, choices_.among({begins, ends, aborts, ends + 1}));
 
-    if constexpr (AnyCollection<A>) {
-        auto record = choices_.oneIn(4) ? Record{to, -A::id, anyValue<typename A::Key>()}
-                                        : memberRecord<A>(to);
-        if (!OwningCollection<A> || !choices_.oneIn(8))
-            return record;
-        bool const adds = record.attribute > 0;
-        auto const payload = (adds ? bytesOf(0U) : "") + record.payload;
-        auto const idOffset = adds && choices_.oneIn(2) ? payload.size() : 0;
-        return {to, adds ? AttrId::wrapped : -AttrId::wrapped,
-                bytesOf(8_u16, static_cast<std::uint16_t>(idOffset), record.attribute) + payload};
+    if constexpr (OwningCollection<A>) {
+        if (!choices_.oneIn(4))
+            return announcementOf<A>(to);
+        Record const deletion{to, -A::id, anyValue<typename A::Key>()};
+        if (!choices_.oneIn(8))
+            return deletion;
+        return {to, -AttrId::wrapped, bytesOf(8_u16, 0_u16, deletion.attribute) + deletion.payload};
+    } else if constexpr (AnyCollection<A>) {
+        if (choices_.oneIn(4))
+            return {to, -A::id, anyValue<typename A::Key>()};
+        auto const key = A::kind == Kind::references ? anyValue<typename A::Key>() : "";
+        return {to, A::id, key + anyValue<typename A::Element>()};
     } else if constexpr (std::is_same_v<typename A::Value, Zym::String8>) {
         auto const offset = choices_.below(3);
         return pieceOf(to, A::id, "p", offset, choices_.among({0U, 1U, 2U, -1U}));
@@ -224,22 +226,29 @@ Record Forger::attributeRecord(EntityId to) {
 }
 
 /// An announcement takes after an entity that is on the link. Under that one's id it confirms a
-/// member or adopts an orphan, and under a new id it replaces or adds one.
+/// member or adopts an orphan, and under a new id it replaces or adds one. A few have bytes after
+/// the id, which a reader ignores, and a few are wrapped, with or without an offset of the id that
+/// skips bytes after the arguments.
 template <class A>
-Record Forger::memberRecord(EntityId to) {
+Record Forger::announcementOf(EntityId to) {
     using Member = typename A::Member;
-    if constexpr (OwningCollection<A>) {
-        auto const modelsId = idOfAny<Member>();
-        auto const arguments = argumentsLike(static_cast<Member*>(entityOf(modelsId)),
-                                             InstantiationArguments<Member>());
-        auto const id = choices_.oneIn(16)                        ? anyId()
-                        : choices_.oneIn(2) && modelsId != nobody ? modelsId
-                                                                  : newId();
-        return {to, A::id, arguments + bytesOf(id), announcement};
-    } else {
-        auto const key = A::kind == Kind::references ? anyValue<typename A::Key>() : "";
-        return {to, A::id, key + anyValue<typename A::Element>()};
-    }
+    auto const modelsId = idOfAny<Member>();
+    auto const arguments =
+        argumentsLike(static_cast<Member*>(entityOf(modelsId)), InstantiationArguments<Member>());
+    auto const id = choices_.oneIn(16)                        ? anyId()
+                    : choices_.oneIn(2) && modelsId != nobody ? modelsId
+                                                              : newId();
+    auto const padding = choices_.oneIn(8) ? std::string(1 + choices_.below(8), '\xa5') : "";
+    if (!choices_.oneIn(8))
+        return {to, A::id, arguments + bytesOf(id) + padding, announcement};
+
+    bool const hasOffset = choices_.oneIn(2);
+    auto const skipped = hasOffset ? std::string(choices_.below(4), '\x5a') : "";
+    // The wrapper and the word of an addition take 12 bytes.
+    auto const offset = hasOffset ? 12 + arguments.size() + skipped.size() : 0;
+    return {to, AttrId::wrapped,
+            bytesOf(8_u16, static_cast<std::uint16_t>(offset), A::id, 0U) + arguments + skipped +
+                bytesOf(id) + padding};
 }
 
 } // namespace Fuzz

@@ -35,7 +35,7 @@ private:
     template <class A>
     Record attributeRecord(Zym::EntityId to);
     template <class A>
-    Record memberRecord(Zym::EntityId to);
+    Record announcementOf(Zym::EntityId to);
 
     template <class E, class... A>
     std::string argumentsLike(E* model, Zym::Model::List<A...>);
