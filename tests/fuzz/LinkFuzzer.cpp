@@ -76,6 +76,24 @@ Entity const* chainPredecessorOf(Entity const& owner, Entity const& member) {
     return predecessor;
 }
 
+/// Whether the link reads a record with `header` for `addressee` as an announcement, whatever its
+/// code and however it ends. A wrapped one may be, depending on its candidates.
+bool readsAsAnnouncement(Entity const& addressee, MsgHeader const& header) {
+    using namespace Zym::Model;
+    auto const id = header.attributeId;
+    if (header.code == marker)
+        return false;
+    if (id == Zym::AttrId::wrapped || id == -Zym::AttrId::wrapped)
+        return true;
+    bool isOwning = false;
+    forEach(Owners(), [&]<class E>(std::type_identity<E>) {
+        if (dynamic_cast<E const*>(&addressee))
+            isOwning |=
+                visitById(select(EveryAttribute<E>(), Zym::Model::isOwning), id, [](auto) {});
+    });
+    return isOwning;
+}
+
 /// Holds for any map of ids that a run builds before a flood.
 bool isOfFirstBucket(EntityId id) { return id.hash() % 4096 == 0; }
 
@@ -243,16 +261,23 @@ private:
     }
 
     void sendAndCheck(Record const& record) {
+        // The record as the link gets it.
+        auto const bytes = damaged(unframed(record));
+        std::vector<std::uint8_t> received(bytes.begin(), bytes.end());
+        auto const header = received.size() < headerSize
+                                ? std::nullopt
+                                : std::optional(loadHeader(received.data()));
+        auto* const addressee = header ? forger_.entityOf(header->entityId) : nullptr;
+
         // The addressee need not be in a tree. Held by its top, it outlasts the link unchanged.
-        Ptr<Entity> top = forger_.entityOf(record.to);
+        Ptr<Entity> top = addressee;
         while (top && top->parent())
             top = top->parent();
         auto const state = [&](Gone const& gone = {}) {
             return std::pair(stateOf(~TreeSet(), gone), top ? fingerprint(*top, gone) : 0);
         };
         auto const before = state();
-        auto const bytes = damaged(unframed(record));
-        // A refused announcement, on its own or wrapped, still takes out of its collection a member
+        // A refused announcement, whatever its form, still takes out of its collection a member
         // that the peer has deleted: the one other change that it may make. Such a member is
         // unbound on the link, as its id has been released, or one on its own is bound to another
         // id than the one that it names; its owner is bound.
@@ -262,9 +287,10 @@ private:
             decltype(before) stateWithout;
         };
         std::vector<Released> released;
-        if (record.code == announcement || record.attribute == Zym::AttrId::wrapped)
+        if (addressee && readsAsAnnouncement(*addressee, *header))
             forEachReplaced(
-                top.get(), announcedBy(bytes), [&](Entity& member, Entity const& owner) {
+                top.get(), demuxer_.madeKnownBy(*header, Bytes(received).subspan(headerSize)).id,
+                [&](Entity& member, Entity const& owner) {
                     auto const* const relinked = chainPredecessorOf(owner, member);
                     released.push_back({&member, &owner, state({&owner, &member, relinked})});
                 });
@@ -285,16 +311,6 @@ private:
         require(left != released.end() &&
                     state({left->owner, left->member.get()}) == left->stateWithout,
                 "no record is applied in part");
-    }
-
-    /// The id of the member that a record announces, as the link reads it; none if it announces
-    /// none, or ends before the id.
-    EntityId announcedBy(std::string const& unframedBytes) const {
-        if (unframedBytes.size() < headerSize)
-            return {};
-        std::vector<std::uint8_t> record(unframedBytes.begin(), unframedBytes.end());
-        return demuxer_.madeKnownBy(loadHeader(record.data()), Bytes(record).subspan(headerSize))
-            .id;
     }
 
     /// Calls `visit` with each member below an owner that the link binds, in the trees and below
