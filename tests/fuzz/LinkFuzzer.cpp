@@ -55,23 +55,29 @@ using Owners = TypeList<Fan::Config, Fan::Status, FanController::Config, FanCont
                         FanController::ControllerConfig, FanController::SmbusControllerConfig,
                         FanController::SmbusControllerStatus>;
 
+/// Calls `visit` with each collection of `owner` that owns its members, and `owner` as the type
+/// that has it.
+template <class Visit>
+void forEachOwningCollection(Entity const& owner, Visit const& visit) {
+    using namespace Zym::Model;
+    forEach(Owners(), [&]<class E>(std::type_identity<E>) {
+        if (auto const* const typed = dynamic_cast<E const*>(&owner))
+            forEach(select(EveryAttribute<E>(), isOwning),
+                    [&]<class A>(A collection) { visit(collection, *typed); });
+    });
+}
+
 /// The member whose link in their bucket's chain leads to `member`, in a collection of `owner`:
 /// when `member` leaves, that link moves on to the next one, which counts as a change of it.
 Entity const* chainPredecessorOf(Entity const& owner, Entity const& member) {
-    using namespace Zym::Model;
     Entity const* predecessor = nullptr;
-    forEach(Owners(), [&]<class E>(std::type_identity<E>) {
-        auto const* const typed = dynamic_cast<E const*>(&owner);
-        if (!typed)
-            return;
-        forEach(select(EveryAttribute<E>(), isOwning), [&]<class A>(A) {
-            // The map of a collection of pins holds entries, whose links count nothing.
-            if constexpr (A::kind == Kind::children)
-                if (member.parentAttrId() == A::id)
-                    for (auto const& [key, child] : A::of(*typed))
-                        if (child->zymBucketLink.next() == &member)
-                            predecessor = child.get();
-        });
+    forEachOwningCollection(owner, [&]<class A>(A, auto const& typed) {
+        // The map of a collection of pins holds entries, whose links count nothing.
+        if constexpr (A::kind == Zym::Model::Kind::children)
+            if (member.parentAttrId() == A::id)
+                for (auto const& [key, child] : A::of(typed))
+                    if (child->zymBucketLink.next() == &member)
+                        predecessor = child.get();
     });
     return predecessor;
 }
@@ -79,18 +85,14 @@ Entity const* chainPredecessorOf(Entity const& owner, Entity const& member) {
 /// Whether the link reads a record with `header` for `addressee` as an announcement, whatever its
 /// code and however it ends. A wrapped one may be, depending on its candidates.
 bool readsAsAnnouncement(Entity const& addressee, MsgHeader const& header) {
-    using namespace Zym::Model;
     auto const id = header.attributeId;
     if (header.code == marker)
         return false;
     if (id == Zym::AttrId::wrapped || id == -Zym::AttrId::wrapped)
         return true;
     bool isOwning = false;
-    forEach(Owners(), [&]<class E>(std::type_identity<E>) {
-        if (dynamic_cast<E const*>(&addressee))
-            isOwning |=
-                visitById(select(EveryAttribute<E>(), Zym::Model::isOwning), id, [](auto) {});
-    });
+    forEachOwningCollection(addressee,
+                            [&]<class A>(A, auto const&) { isOwning = isOwning || A::id == id; });
     return isOwning;
 }
 
