@@ -109,7 +109,7 @@ public:
     /// What a record makes known, and its type, as the reader of the record reads it, whatever
     /// became of its handling: the entity of a creation record, or the member that a record for
     /// an entity of a known type announces. None for any other record, or one that ends before the
-    /// id. The record must have been addressed to this end.
+    /// id. The addressee's type comes from this end's tables: its adapter, or its refusal.
     ZymType::Announced madeKnownBy(MsgHeader const& header, Bytes payload) const;
 
     /// How many numbers have arrived that are no enumerators of their type.

@@ -54,7 +54,8 @@ public:
         } else if constexpr (Model::Enumeration<T>) {
             in_.skip(sizeof(std::uint32_t));
         } else {
-            static_assert(std::is_arithmetic_v<T>, "a value of its own form is read only whole");
+            static_assert(std::is_arithmetic_v<T>,
+                          "no announcement has a value of a form of its own");
             in_.skip(sizeof(T));
         }
     }

@@ -194,7 +194,6 @@ class InputRefused : public Fixture, public testing::WithParamInterface<Form> {
 protected:
     static Record announcement(EntityId to, AttributeId collection, Payload const& arguments,
                                EntityId member) {
-        auto const offset = static_cast<U16>(12 + arguments.size() + 3);
         switch (GetParam()) {
         case Form::plain:
             return {to, collection, bytes(arguments, member), Support::announcement};
@@ -205,10 +204,13 @@ protected:
         case Form::wrapped:
             return {to, AttrId::wrapped,
                     bytes(U16{8}, U16{0}, collection, extraWord, arguments, member)};
-        case Form::wrappedAtAnOffset:
+        case Form::wrappedAtAnOffset: {
+            // Past the wrapper and the word of an addition, 12 bytes, the arguments and 3 more.
+            auto const offset = static_cast<U16>(12 + arguments.size() + 3);
             return {to, AttrId::wrapped,
                     bytes(U16{8}, offset, collection, extraWord, arguments, U8{1}, U8{2}, U8{3},
                           member, U8{0})};
+        }
         }
         return {};
     }
